@@ -1,0 +1,150 @@
+#include "gif/gif_writer.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "gif/lzw.h"
+
+namespace {
+
+std::FILE* output = nullptr;
+uint16_t screen_width = 0;
+uint16_t screen_height = 0;
+uint16_t table_size = 0;  // T: 0 or a power of two
+int16_t colour_resolution = 0;
+uint8_t* colour_table = nullptr;  // 3 * T bytes
+
+constexpr std::size_t OUTPUT_BUFFER = 64 * 1024;
+
+void free_colour_table() {
+    std::free(colour_table);
+    colour_table = nullptr;
+}
+
+// Closes the file; false when the buffered bytes could not all be written.
+bool close_output() {
+    if (output == nullptr) return true;
+    bool ok = std::fflush(output) == 0;
+    ok = std::fclose(output) == 0 && ok;
+    output = nullptr;
+    return ok;
+}
+
+int begin_failed(int code) {
+    close_output();
+    free_colour_table();
+    return code;
+}
+
+}  // namespace
+
+int count_bits(uint16_t n) {
+    if (n == 0) return 0;
+    int bits = 1;
+    for (unsigned m = static_cast<unsigned>(n - 1) >> 1; m != 0; m >>= 1) ++bits;
+    return bits;
+}
+
+int put_byte(int value) {
+    return std::putc(value & 0xFF, output) == EOF ? 2 : 0;
+}
+
+int put_word(uint16_t value) {
+    if (put_byte(value & 0xFF) != 0) return 2;
+    return put_byte(value >> 8);
+}
+
+int put_bytes(const uint8_t* bytes, std::size_t count) {
+    return std::fwrite(bytes, 1, count, output) < count ? 2 : 0;
+}
+
+int gif_begin(const char* name, uint16_t width, uint16_t height, int16_t colours,
+              int16_t resolution) {
+    int bits = count_bits(static_cast<uint16_t>(colours));
+    table_size = colours != 0 ? static_cast<uint16_t>(1u << bits) : 0;
+    colour_resolution = resolution;
+    screen_height = height;
+    screen_width = width;
+
+    close_output();  // a file left open by an earlier, unfinished run
+    output = std::fopen(name, "wb");
+    if (output == nullptr) return 1;
+    std::setvbuf(output, nullptr, _IOFBF, OUTPUT_BUFFER);
+
+    static const uint8_t signature[6] = {'G', 'I', 'F', '8', '7', 'a'};
+    if (put_bytes(signature, sizeof signature) != 0) return begin_failed(2);
+
+    int has_table = table_size != 0 ? 1 : 0;
+    int size_field = has_table ? (count_bits(table_size) - 1) & 7 : 0;
+    int flags = (has_table << 7) | (((resolution - 1) & 7) << 4) | (0 << 3) | size_field;
+    if (put_word(width) != 0 || put_word(height) != 0 || put_byte(flags) != 0 || put_byte(0) != 0 ||
+        put_byte(0) != 0) {
+        return begin_failed(2);
+    }
+
+    free_colour_table();
+    if (table_size != 0) {
+        colour_table = static_cast<uint8_t*>(std::calloc(3u * table_size, 1));
+        if (colour_table == nullptr) return begin_failed(3);
+    }
+    return 0;
+}
+
+void gif_set_colour(int16_t index, int16_t red, int16_t green, int16_t blue) {
+    if (colour_table == nullptr || index < 0 || index >= table_size) return;
+    const int32_t max = (int32_t{1} << colour_resolution) - 1;
+    const int16_t components[3] = {red, green, blue};
+    for (int i = 0; i < 3; ++i) {
+        int32_t scaled = max != 0 ? int32_t{components[i]} * 255 / max : 0;
+        colour_table[3 * index + i] = static_cast<uint8_t>(scaled);
+    }
+}
+
+int gif_write_image(int16_t left, int16_t top, int16_t width, int16_t height,
+                    PixelCallback callback) {
+    uint16_t image_width = static_cast<uint16_t>(width);
+    uint16_t image_height = static_cast<uint16_t>(height);
+    if (width < 0) {
+        image_width = screen_width;
+        left = 0;
+    }
+    if (height < 0) {
+        image_height = screen_height;
+        top = 0;
+    }
+    if (left < 0) left = 0;
+    if (top < 0) top = 0;
+
+    if (table_size != 0 && put_bytes(colour_table, 3u * table_size) != 0) return 2;
+
+    pixel_source.left = static_cast<uint16_t>(left);
+    pixel_source.top = static_cast<uint16_t>(top);
+    pixel_source.width = image_width;
+    pixel_source.height = image_height;
+    if (put_byte(0x2C) != 0 || put_word(static_cast<uint16_t>(left)) != 0 ||
+        put_word(static_cast<uint16_t>(top)) != 0 || put_word(image_width) != 0 ||
+        put_word(image_height) != 0 || put_byte(0) != 0) {
+        return 2;
+    }
+
+    int cs = count_bits(table_size);
+    if (cs == 1) cs = 2;  // GIF's smallest LZW code size
+    if (put_byte(cs) != 0) return 2;
+
+    pixel_source.x = 0;
+    pixel_source.y = 0;
+    pixel_source.callback = callback;
+    int result = lzw_compress(cs, next_pixel);
+    if (result != 0) return result;
+
+    return put_byte(0) != 0 ? 2 : 0;
+}
+
+int gif_end() {
+    bool ok = output != nullptr && put_byte(0x3B) == 0;
+    // The stream is buffered: a full disk may only show at the flush or the
+    // close, and must not pass for success.
+    ok = close_output() && ok;
+    free_colour_table();
+    return ok ? 0 : 2;
+}

@@ -1,0 +1,35 @@
+// The screen layout derived from the CRTC registers and the screen mode, and
+// the pixel fetch that the GIF encoder calls for every output pixel.
+//
+// Raster line n of every character row lies in the n-th 2048-byte block of
+// the 16 KB screen page; with overscan the screen runs on into the next page.
+#pragma once
+
+#include <cstdint>
+
+class ScreenImage;
+
+struct ScreenGeometry {
+    int16_t hfactor = 0;  // each screen pixel becomes hfactor output pixels across
+    int16_t vfactor = 0;  // ... and vfactor down
+    uint8_t scr_mode = 0;
+    int16_t scr_offset = 0;  // screen start inside its 2048-byte block, even, 0 to 2046
+    int16_t pixel_p_byte = 0;
+    int16_t horiz_chars = 0;  // bytes per character row and raster line
+    int16_t vert_chars = 0;
+    int16_t raster_p_char = 0;
+    int16_t overscan = 0;
+};
+
+// Program-wide; rewritten by every conversion.
+extern ScreenGeometry screen_geometry;
+
+// Fills screen_geometry from crtc_regs, scr_mode and the factors (a factor of
+// 0 becomes the mode's default) and sets width, height, numcolours and
+// colour_bits of image. Cannot fail.
+void derive_geometry(ScreenImage& image);
+
+// The pen of output pixel (x, y), 0 <= x < width, 0 <= y < height, read from
+// screen_buffer with the bit layout of the mode. Never -1, never reads outside
+// the 32 KB buffer.
+int fetch_pixel(uint16_t x, uint16_t y);

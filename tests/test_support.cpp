@@ -1,0 +1,130 @@
+#include "test_support.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string templ = (fs::temp_directory_path() / "muralis-test-XXXXXX").string();
+    if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = templ;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+std::string TempDir::file(const std::string& name) const {
+    return path_ + "/" + name;
+}
+
+Bytes read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool file_exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+void write_file(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+void write_text(const std::string& path, const std::string& text) {
+    write_file(path, Bytes(text.begin(), text.end()));
+}
+
+Bytes make_snapshot(const SnapshotSpec& spec) {
+    Bytes file(256, 0);
+    const char signature[] = "ZK - SNA";
+    for (int i = 0; i < 8; ++i) file[i] = static_cast<uint8_t>(signature[i]);
+    file[16] = spec.version;
+    for (int i = 0; i < 17; ++i) file[47 + i] = spec.inks[i];
+    file[64] = spec.mode;
+    for (int i = 0; i < 18; ++i) file[67 + i] = spec.crtc[i];
+    file[107] = static_cast<uint8_t>(spec.memory_kb & 0xFF);
+    file[108] = static_cast<uint8_t>(spec.memory_kb >> 8);
+    for (int i = 0; i < 6; ++i) file[111 + i] = spec.mode_values[i];
+    file.insert(file.end(), spec.ram.begin(), spec.ram.end());
+    if (spec.memory_kb == 128) file.resize(256 + 131072, 0);
+    return file;
+}
+
+static std::string slurp_fd(int fd) {
+    std::string text;
+    lseek(fd, 0, SEEK_SET);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    return text;
+}
+
+static int temp_fd() {
+    std::string templ = (fs::temp_directory_path() / "muralis-out-XXXXXX").string();
+    int fd = mkstemp(templ.data());
+    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    unlink(templ.c_str());
+    return fd;
+}
+
+static RunResult run(const std::vector<std::string>& args, const std::string& dir, bool merged) {
+    int out_fd = temp_fd();
+    int err_fd = merged ? out_fd : temp_fd();
+    std::vector<char*> argv;
+    std::string program = MURALIS_BINARY;
+    argv.push_back(program.data());
+    std::vector<std::string> copies(args);
+    for (auto& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null_fd = open("/dev/null", O_RDONLY);
+        dup2(null_fd, 0);
+        dup2(out_fd, 1);
+        dup2(err_fd, 2);
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    RunResult result;
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    result.out = slurp_fd(out_fd);
+    if (!merged) {
+        result.err = slurp_fd(err_fd);
+        close(err_fd);
+    }
+    close(out_fd);
+    return result;
+}
+
+RunResult run_muralis(const std::vector<std::string>& args, const std::string& dir) {
+    return run(args, dir, false);
+}
+
+RunResult run_muralis_merged(const std::vector<std::string>& args, const std::string& dir) {
+    return run(args, dir, true);
+}
+
+std::string banner_with_notice() {
+    return "MURALIS (v1.2b) - Extract GIF screen from snapshot file\n"
+           "(c) 2026 the MURALIS authors, released 12 December 2026\n"
+           "GIF(sm) is a service mark of CompuServe Incorporated, which owns the GIF format.\n";
+}

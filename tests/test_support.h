@@ -1,0 +1,66 @@
+// Helpers shared by the tests: temporary directories, whole-file reads and
+// writes, snapshot fixtures built from a few values, and running the real
+// muralis binary with its outputs captured.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+// A fresh empty directory under the system's temporary directory, removed
+// with everything in it when the object goes.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // path() + "/" + name
+    std::string file(const std::string& name) const;
+
+  private:
+    std::string path_;
+};
+
+Bytes read_file(const std::string& path);
+bool file_exists(const std::string& path);
+void write_file(const std::string& path, const Bytes& bytes);
+void write_text(const std::string& path, const std::string& text);
+
+// The values a snapshot fixture is made of. The defaults describe the usual
+// screen: mode 1, 40 x 25 characters of 8 raster lines at 0xC000, 64 KB.
+struct SnapshotSpec {
+    uint8_t version = 1;
+    uint8_t inks[17] = {1, 24, 20, 6, 26, 0, 2, 8, 10, 12, 14, 16, 18, 22, 24, 16, 1};
+    uint8_t mode = 1;
+    uint8_t crtc[18] = {63, 40, 46, 0x8E, 38, 0, 25, 30, 0, 7, 0, 0, 0x30, 0x00, 0, 0, 0, 0};
+    uint16_t memory_kb = 64;
+    uint8_t mode_values[6] = {0, 0, 0, 0, 0, 0};  // version 2 and above
+    Bytes ram = Bytes(65536, 0);                  // RAM addresses 0 to 65535
+};
+
+// The file bytes of a snapshot: 256 header bytes, then memory_kb KB of RAM
+// (the 64 KB of ram, padded with zeros for 128 KB).
+Bytes make_snapshot(const SnapshotSpec& spec);
+
+struct RunResult {
+    std::string out;  // standard output
+    std::string err;  // standard error
+    int status = -1;  // exit status, or -1 when the process did not exit normally
+};
+
+// Runs the muralis binary with the arguments in directory dir, with no
+// standard input; standard output and standard error captured apart.
+RunResult run_muralis(const std::vector<std::string>& args, const std::string& dir);
+
+// The same, with standard output and standard error going to one file; the
+// result's out holds both in the order written, err stays empty.
+RunResult run_muralis_merged(const std::vector<std::string>& args, const std::string& dir);
+
+// The banner and notice lines that begin the output of every run with
+// arguments.
+std::string banner_with_notice();
