@@ -1,0 +1,361 @@
+// The GIF87a writer, the LZW compressor and the code packer: exact bytes for
+// small images, the code-width rules checked by a strict code reader, and
+// whole images decoded again by giflib.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gif/gif_writer.h"
+#include "test_support.h"
+
+namespace {
+
+// The pixels the callback serves, row by row, for a rectangle at (0, 0).
+std::vector<int> served;
+uint16_t served_width = 1;
+int calls = 0;
+
+int serve_pixel(uint16_t x, uint16_t y) {
+    ++calls;
+    return served[static_cast<size_t>(y) * served_width + x];
+}
+
+// Writes a one-image GIF of pixels (row by row, width across) with the given
+// number of colours, colour i being (i, i, i) at resolution 6; returns the
+// file's bytes.
+Bytes encode(uint16_t width, uint16_t height, int16_t colours, const std::vector<int>& pixels) {
+    TempDir dir;
+    std::string name = dir.file("out.gif");
+    served = pixels;
+    served_width = width;
+    calls = 0;
+    EXPECT_EQ(gif_begin(name.c_str(), width, height, colours, 6), 0);
+    for (int16_t i = 0; i < colours; ++i) gif_set_colour(i, i % 64, i % 64, i % 64);
+    EXPECT_EQ(gif_write_image(0, 0, -1, -1, serve_pixel), 0);
+    EXPECT_EQ(gif_end(), 0);
+    return read_file(name);
+}
+
+// The data sub-blocks of a file with one image and a table of T entries,
+// count bytes included, up to the block terminator.
+Bytes data_blocks(const Bytes& gif, size_t table_entries) {
+    size_t start = 24 + 3 * table_entries;
+    return Bytes(gif.begin() + static_cast<long>(start), gif.end() - 2);
+}
+
+// Reads an LZW code stream strictly by the GIF decoder's rules: sub-blocks of
+// 255 bytes but the last (1 to 255 bytes), codes least significant bit first,
+// the width growing once the next free code reaches 2^width, a clear code
+// first, the end code read whole at its width, and only zero bits after it.
+// Returns the pixels, or fails the test.
+std::vector<int> read_code_stream(const Bytes& blocks, int cs) {
+    Bytes data;
+    size_t pos = 0;
+    while (pos < blocks.size() && blocks[pos] != 0) {
+        size_t n = blocks[pos];
+        bool last = pos + 1 + n >= blocks.size();
+        if (!last) {
+            EXPECT_EQ(n, 255u) << "a sub-block before the last is not full";
+        }
+        EXPECT_LE(pos + 1 + n, blocks.size());
+        data.insert(data.end(), blocks.begin() + static_cast<long>(pos + 1),
+                    blocks.begin() + static_cast<long>(std::min(blocks.size(), pos + 1 + n)));
+        pos += 1 + n;
+    }
+    EXPECT_EQ(pos, blocks.size()) << "an empty sub-block";
+
+    size_t bit = 0;
+    auto read = [&](int width, int& code) {
+        if (bit + static_cast<size_t>(width) > data.size() * 8) return false;
+        code = 0;
+        for (int i = 0; i < width; ++i, ++bit) code |= ((data[bit / 8] >> (bit % 8)) & 1) << i;
+        return true;
+    };
+
+    const int clear = 1 << cs, end = clear + 1;
+    std::vector<int> prefix(4096, -1), suffix(4096, 0);
+    for (int i = 0; i < clear; ++i) suffix[i] = i;
+    auto expand = [&](int code) {
+        std::vector<int> s;
+        for (; code != -1; code = prefix[code]) s.insert(s.begin(), suffix[code]);
+        return s;
+    };
+
+    std::vector<int> pixels;
+    int width = cs + 1, next = clear + 2, prev = -1, code = 0;
+    bool first = true;
+    for (;;) {
+        if (!read(width, code)) {
+            ADD_FAILURE() << "the code stream ends inside a code (width " << width << ")";
+            return pixels;
+        }
+        if (first) {
+            EXPECT_EQ(code, clear) << "the stream does not begin with a clear code";
+        }
+        first = false;
+        if (code == clear) {
+            width = cs + 1;
+            next = clear + 2;
+            prev = -1;
+            continue;
+        }
+        if (code == end) break;
+        std::vector<int> s;
+        if (prev == -1) {
+            EXPECT_LT(code, clear);
+            s = expand(code);
+        } else {
+            if (code < next) {
+                s = expand(code);
+            } else {
+                EXPECT_EQ(code, next) << "a code beyond the table";
+                s = expand(prev);
+                s.push_back(s[0]);
+            }
+            if (next < 4096) {
+                prefix[next] = prev;
+                suffix[next] = s[0];
+                ++next;
+                if (next == (1 << width) && width < 12) ++width;
+            }
+        }
+        pixels.insert(pixels.end(), s.begin(), s.end());
+        prev = code;
+    }
+    size_t last_byte_bits = bit % 8;
+    EXPECT_EQ((bit + 7) / 8, data.size()) << "bytes after the end code";
+    if (last_byte_bits != 0) {
+        EXPECT_EQ(data.back() >> last_byte_bits, 0) << "non-zero bits after the end code";
+    }
+    return pixels;
+}
+
+// Decodes a GIF file's bytes with giflib: the pixels of its one image and its
+// global colour table.
+struct Decoded {
+    int width = 0, height = 0;
+    std::vector<int> pixels;
+    std::vector<uint8_t> colours;  // red, green, blue per entry
+};
+
+Decoded giflib_decode(const Bytes& gif) {
+    TempDir dir;
+    std::string name = dir.file("in.gif");
+    write_file(name, gif);
+    int error = 0;
+    GifFileType* file = DGifOpenFileName(name.c_str(), &error);
+    Decoded out;
+    if (file == nullptr) {
+        ADD_FAILURE() << "giflib cannot open: " << GifErrorString(error);
+        return out;
+    }
+    if (DGifSlurp(file) != GIF_OK || file->ImageCount != 1) {
+        ADD_FAILURE() << "giflib cannot decode: " << GifErrorString(file->Error);
+    } else {
+        const SavedImage& image = file->SavedImages[0];
+        out.width = image.ImageDesc.Width;
+        out.height = image.ImageDesc.Height;
+        out.pixels.assign(image.RasterBits, image.RasterBits + out.width * out.height);
+        for (int i = 0; i < file->SColorMap->ColorCount; ++i) {
+            const GifColorType& c = file->SColorMap->Colors[i];
+            out.colours.insert(out.colours.end(), {c.Red, c.Green, c.Blue});
+        }
+    }
+    DGifCloseFile(file, &error);
+    return out;
+}
+
+TEST(GifEncoderTest, CountBits) {
+    struct Case {
+        unsigned n;
+        int bits;
+    };
+    const Case cases[] = {{0, 0},   {1, 1},   {2, 1},   {3, 2},   {4, 2},     {5, 3},  {8, 3},
+                          {9, 4},   {16, 4},  {17, 5},  {32, 5},  {33, 6},    {64, 6}, {65, 7},
+                          {128, 7}, {129, 8}, {256, 8}, {257, 9}, {65535, 16}};
+    for (const Case& c : cases) EXPECT_EQ(count_bits(static_cast<uint16_t>(c.n)), c.bits) << c.n;
+}
+
+TEST(GifEncoderTest, OnePixelFileIsExactly35Bytes) {
+    TempDir dir;
+    std::string name = dir.file("one.gif");
+    served = {1};
+    served_width = 1;
+    ASSERT_EQ(gif_begin(name.c_str(), 1, 1, 2, 6), 0);
+    gif_set_colour(0, 0, 0, 0);
+    gif_set_colour(1, 63, 63, 63);
+    ASSERT_EQ(gif_write_image(0, 0, -1, -1, serve_pixel), 0);
+    ASSERT_EQ(gif_end(), 0);
+    const Bytes expected = {0x47, 0x49, 0x46, 0x38, 0x37, 0x61, 0x01, 0x00, 0x01, 0x00, 0xD0, 0x00,
+                            0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x2C, 0x00, 0x00, 0x00, 0x00,
+                            0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x4C, 0x01, 0x00, 0x3B};
+    EXPECT_EQ(read_file(name), expected);
+}
+
+TEST(GifEncoderTest, CodeStreamsOfSmallImages) {
+    struct Case {
+        const char* what;
+        uint16_t width, height;
+        int16_t colours;
+        std::vector<int> pixels;
+        Bytes blocks;
+    };
+    const Case cases[] = {
+        {"no pixels: clear and end code", 0, 0, 2, {}, {0x01, 0x2C}},
+        {"one pixel of 3: codes 4, 3, 5", 1, 1, 4, {3}, {0x02, 0x5C, 0x01}},
+        {"eight zeros: the width grows after code 8",
+         8,
+         1,
+         2,
+         std::vector<int>(8, 0),
+         {0x03, 0x84, 0x6F, 0x05}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes gif = encode(c.width, c.height, c.colours, c.pixels);
+        size_t entries = c.colours <= 2 ? 2 : 4;
+        EXPECT_EQ(gif[23 + 3 * entries], 2) << "code size";
+        EXPECT_EQ(data_blocks(gif, entries), c.blocks);
+    }
+}
+
+TEST(GifEncoderTest, ColourTableSizesAndScaling) {
+    struct Case {
+        int16_t colours;
+        int flags;
+        size_t entries;
+        int code_size;
+    };
+    const Case cases[] = {{1, 0xD0, 2, 2}, {2, 0xD0, 2, 2},   {3, 0xD1, 4, 2},
+                          {4, 0xD1, 4, 2}, {16, 0xD3, 16, 4}, {256, 0xD7, 256, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colours);
+        Bytes gif = encode(2, 1, c.colours, {0, 0});
+        EXPECT_EQ(gif[10], c.flags);
+        EXPECT_EQ(gif[13 + 3 * c.entries], 0x2C);
+        EXPECT_EQ(gif[23 + 3 * c.entries], c.code_size);
+        // Entries never set stay black.
+        for (size_t i = static_cast<size_t>(c.colours); i < c.entries; ++i) {
+            EXPECT_EQ(gif[13 + 3 * i] | gif[14 + 3 * i] | gif[15 + 3 * i], 0);
+        }
+    }
+
+    struct Scale {
+        int16_t resolution, component;
+        int byte;
+    };
+    const Scale scales[] = {{6, 0, 0},    {6, 1, 4},    {6, 21, 85},  {6, 32, 129},
+                            {6, 42, 170}, {6, 62, 250}, {6, 63, 255}, {8, 200, 200},
+                            {1, 1, 255},  {3, 5, 182},  {6, 64, 3},   {6, -1, 252}};
+    for (const Scale& s : scales) {
+        TempDir dir;
+        std::string name = dir.file("scale.gif");
+        served = {0};
+        served_width = 1;
+        ASSERT_EQ(gif_begin(name.c_str(), 1, 1, 2, s.resolution), 0);
+        gif_set_colour(1, s.component, 0, s.component);
+        ASSERT_EQ(gif_write_image(0, 0, -1, -1, serve_pixel), 0);
+        // A colour set after the image does not reach the file.
+        gif_set_colour(1, 0, 0, 0);
+        ASSERT_EQ(gif_end(), 0);
+        Bytes gif = read_file(name);
+        EXPECT_EQ(gif[16], s.byte) << "resolution " << s.resolution << " value " << s.component;
+        EXPECT_EQ(gif[18], s.byte);
+        EXPECT_EQ(gif[10] >> 4 & 7, s.resolution - 1);
+    }
+}
+
+TEST(GifEncoderTest, ImageRectangleDefaultsAndNegativeValues) {
+    struct Case {
+        int16_t left, top, width, height;
+        uint16_t out_left, out_top, out_width, out_height;
+    };
+    const Case cases[] = {
+        {7, 3, -1, -1, 0, 0, 12, 5}, {-5, -2, 10, 4, 0, 0, 10, 4},
+        {2, 1, 3, 2, 2, 1, 3, 2},    {4, 4, 0, 3, 4, 4, 0, 3},  // width 0: no pixels at all
+        {0, 0, 5, 0, 0, 0, 5, 0},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string name = dir.file("rect.gif");
+        served.assign(12 * 5, 1);
+        served_width = 12;
+        calls = 0;
+        ASSERT_EQ(gif_begin(name.c_str(), 12, 5, 2, 6), 0);
+        ASSERT_EQ(gif_write_image(c.left, c.top, c.width, c.height, serve_pixel), 0);
+        ASSERT_EQ(gif_end(), 0);
+        Bytes gif = read_file(name);
+        auto word = [&](size_t at) { return gif[at] | gif[at + 1] << 8; };
+        EXPECT_EQ(word(20), c.out_left);
+        EXPECT_EQ(word(22), c.out_top);
+        EXPECT_EQ(word(24), c.out_width);
+        EXPECT_EQ(word(26), c.out_height);
+        EXPECT_EQ(calls, c.out_width * c.out_height);
+        std::vector<int> pixels = read_code_stream(data_blocks(gif, 2), 2);
+        EXPECT_EQ(pixels.size(), static_cast<size_t>(calls));
+    }
+}
+
+// Pseudo-random images of every length from 1 to 1500 pixels, in 4 and 16
+// colours, cross every code-width boundary (with the end code at each of them,
+// at every bit position) and the first sub-block boundaries.
+TEST(GifEncoderTest, EveryLengthReadsBackExactly) {
+    std::mt19937 random(7);
+    for (int16_t colours : {4, 16}) {
+        for (uint16_t n = 1; n <= 1500; ++n) {
+            std::vector<int> pixels(n);
+            for (int& p : pixels) p = static_cast<int>(random() % static_cast<unsigned>(colours));
+            Bytes gif = encode(n, 1, colours, pixels);
+            std::vector<int> back = read_code_stream(data_blocks(gif, static_cast<size_t>(colours)),
+                                                     colours == 4 ? 2 : 4);
+            ASSERT_EQ(back, pixels) << n << " pixels, " << colours << " colours";
+        }
+    }
+}
+
+// Large images fill the string table many times over (the clear code then
+// goes out at 12 bits) and span many sub-blocks; both readers agree.
+TEST(GifEncoderTest, LargeImagesWithTableResetsDecodeWithGiflib) {
+    std::mt19937 random(11);
+    struct Case {
+        uint16_t width, height;
+        int16_t colours;
+        int runs;  // pixels repeat in runs of this length
+    };
+    const Case cases[] = {{320, 200, 16, 1}, {640, 400, 2, 1}, {333, 77, 4, 3}, {257, 300, 256, 1}};
+    for (const Case& c : cases) {
+        std::vector<int> pixels(static_cast<size_t>(c.width) * c.height);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = (i % static_cast<size_t>(c.runs) == 0)
+                            ? static_cast<int>(random() % static_cast<unsigned>(c.colours))
+                            : pixels[i - 1];
+        }
+        Bytes gif = encode(c.width, c.height, c.colours, pixels);
+        int cs = std::max(2, count_bits(static_cast<uint16_t>(c.colours)));
+        EXPECT_EQ(read_code_stream(
+                      data_blocks(gif, 1u << count_bits(static_cast<uint16_t>(c.colours))), cs),
+                  pixels);
+        Decoded decoded = giflib_decode(gif);
+        EXPECT_EQ(decoded.width, c.width);
+        EXPECT_EQ(decoded.height, c.height);
+        EXPECT_EQ(decoded.pixels, pixels);
+    }
+}
+
+TEST(GifEncoderTest, FailuresAreReported) {
+    // A file that cannot be created.
+    TempDir dir;
+    EXPECT_EQ(gif_begin(dir.path().c_str(), 1, 1, 2, 6), 1);
+    // A full disk shows at the latest when the file is flushed and closed.
+    served = {0};
+    served_width = 1;
+    ASSERT_EQ(gif_begin("/dev/full", 1, 1, 2, 6), 0);
+    gif_write_image(0, 0, -1, -1, serve_pixel);
+    EXPECT_EQ(gif_end(), 2);
+}
+
+}  // namespace
