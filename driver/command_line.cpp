@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "datafile/data_file_name.h"
+#include "datafile/data_file_reader.h"
 #include "driver/export.h"
 #include "platform/dir_search.h"
 #include "snapshot/screen_image.h"
@@ -40,8 +42,12 @@ int16_t parse_factor(const char* text) {
     return (factor < 0 || factor > 10) ? 0 : factor;
 }
 
+// Reads the data file once before a pattern's files are converted; its
+// palette sections replace the built-in palettes. Errors in it never stop
+// the run.
 void read_data_file(const char* name) {
-    (void)name;
+    set_data_file_name(name);
+    { DataFileReader reader; }
 }
 
 // True when both paths name one existing file.
