@@ -52,7 +52,12 @@ Bytes data_blocks(const Bytes& gif, size_t table_entries) {
 // the width growing once the next free code reaches 2^width, a clear code
 // first, the end code read whole at its width, and only zero bits after it.
 // Returns the pixels, or fails the test.
-std::vector<int> read_code_stream(const Bytes& blocks, int cs) {
+struct StreamFacts {
+    bool end_code_widened = false;  // the last data code's entry widened the end code
+    bool ends_at_byte_top = false;  // the end code's last bit is bit 7 of the last byte
+};
+
+std::vector<int> read_code_stream(const Bytes& blocks, int cs, StreamFacts* facts = nullptr) {
     Bytes data;
     size_t pos = 0;
     while (pos < blocks.size() && blocks[pos] != 0) {
@@ -87,7 +92,7 @@ std::vector<int> read_code_stream(const Bytes& blocks, int cs) {
 
     std::vector<int> pixels;
     int width = cs + 1, next = clear + 2, prev = -1, code = 0;
-    bool first = true;
+    bool first = true, widened = false;
     for (;;) {
         if (!read(width, code)) {
             ADD_FAILURE() << "the code stream ends inside a code (width " << width << ")";
@@ -103,7 +108,11 @@ std::vector<int> read_code_stream(const Bytes& blocks, int cs) {
             prev = -1;
             continue;
         }
-        if (code == end) break;
+        if (code == end) {
+            if (facts != nullptr) *facts = {widened, bit % 8 == 0};
+            break;
+        }
+        widened = false;
         std::vector<int> s;
         if (prev == -1) {
             EXPECT_LT(code, clear);
@@ -120,7 +129,10 @@ std::vector<int> read_code_stream(const Bytes& blocks, int cs) {
                 prefix[next] = prev;
                 suffix[next] = s[0];
                 ++next;
-                if (next == (1 << width) && width < 12) ++width;
+                if (next == (1 << width) && width < 12) {
+                    ++width;
+                    widened = true;
+                }
             }
         }
         pixels.insert(pixels.end(), s.begin(), s.end());
@@ -301,20 +313,29 @@ TEST(GifEncoderTest, ImageRectangleDefaultsAndNegativeValues) {
 }
 
 // Pseudo-random images of every length from 1 to 1500 pixels, in 4 and 16
-// colours, cross every code-width boundary (with the end code at each of them,
-// at every bit position) and the first sub-block boundaries.
+// colours, cross every code-width boundary and the first sub-block
+// boundaries. Among them are end codes that a decoder reads one bit wider
+// than the code before, ending exactly at the top of the last byte: written
+// one bit narrower, the data would end inside the end code.
 TEST(GifEncoderTest, EveryLengthReadsBackExactly) {
     std::mt19937 random(7);
-    for (int16_t colours : {4, 16}) {
-        for (uint16_t n = 1; n <= 1500; ++n) {
-            std::vector<int> pixels(n);
-            for (int& p : pixels) p = static_cast<int>(random() % static_cast<unsigned>(colours));
-            Bytes gif = encode(n, 1, colours, pixels);
-            std::vector<int> back = read_code_stream(data_blocks(gif, static_cast<size_t>(colours)),
-                                                     colours == 4 ? 2 : 4);
-            ASSERT_EQ(back, pixels) << n << " pixels, " << colours << " colours";
+    int widened_at_byte_top = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int16_t colours : {4, 16}) {
+            for (uint16_t n = 1; n <= 1500; ++n) {
+                std::vector<int> pixels(n);
+                for (int& p : pixels)
+                    p = static_cast<int>(random() % static_cast<unsigned>(colours));
+                Bytes gif = encode(n, 1, colours, pixels);
+                StreamFacts facts;
+                std::vector<int> back = read_code_stream(
+                    data_blocks(gif, static_cast<size_t>(colours)), colours == 4 ? 2 : 4, &facts);
+                ASSERT_EQ(back, pixels) << n << " pixels, " << colours << " colours";
+                if (facts.end_code_widened && facts.ends_at_byte_top) ++widened_at_byte_top;
+            }
         }
     }
+    EXPECT_GE(widened_at_byte_top, 1) << "the sweep no longer reaches the widened end code";
 }
 
 // Large images fill the string table many times over (the clear code then
