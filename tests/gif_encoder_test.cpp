@@ -1,7 +1,6 @@
 // The GIF87a writer, the LZW compressor and the code packer: exact bytes for
 // small images, the code-width rules checked by a strict code reader, and
 // whole images decoded again by giflib.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -144,41 +143,6 @@ std::vector<int> read_code_stream(const Bytes& blocks, int cs, StreamFacts* fact
         EXPECT_EQ(data.back() >> last_byte_bits, 0) << "non-zero bits after the end code";
     }
     return pixels;
-}
-
-// Decodes a GIF file's bytes with giflib: the pixels of its one image and its
-// global colour table.
-struct Decoded {
-    int width = 0, height = 0;
-    std::vector<int> pixels;
-    std::vector<uint8_t> colours;  // red, green, blue per entry
-};
-
-Decoded giflib_decode(const Bytes& gif) {
-    TempDir dir;
-    std::string name = dir.file("in.gif");
-    write_file(name, gif);
-    int error = 0;
-    GifFileType* file = DGifOpenFileName(name.c_str(), &error);
-    Decoded out;
-    if (file == nullptr) {
-        ADD_FAILURE() << "giflib cannot open: " << GifErrorString(error);
-        return out;
-    }
-    if (DGifSlurp(file) != GIF_OK || file->ImageCount != 1) {
-        ADD_FAILURE() << "giflib cannot decode: " << GifErrorString(file->Error);
-    } else {
-        const SavedImage& image = file->SavedImages[0];
-        out.width = image.ImageDesc.Width;
-        out.height = image.ImageDesc.Height;
-        out.pixels.assign(image.RasterBits, image.RasterBits + out.width * out.height);
-        for (int i = 0; i < file->SColorMap->ColorCount; ++i) {
-            const GifColorType& c = file->SColorMap->Colors[i];
-            out.colours.insert(out.colours.end(), {c.Red, c.Green, c.Blue});
-        }
-    }
-    DGifCloseFile(file, &error);
-    return out;
 }
 
 TEST(GifEncoderTest, CountBits) {
@@ -361,6 +325,7 @@ TEST(GifEncoderTest, LargeImagesWithTableResetsDecodeWithGiflib) {
                       data_blocks(gif, 1u << count_bits(static_cast<uint16_t>(c.colours))), cs),
                   pixels);
         Decoded decoded = giflib_decode(gif);
+        ASSERT_TRUE(decoded.ok) << decoded.error;
         EXPECT_EQ(decoded.width, c.width);
         EXPECT_EQ(decoded.height, c.height);
         EXPECT_EQ(decoded.pixels, pixels);

@@ -61,6 +61,19 @@ RunResult run_muralis(const std::vector<std::string>& args, const std::string& d
 // result's out holds both in the order written, err stays empty.
 RunResult run_muralis_merged(const std::vector<std::string>& args, const std::string& dir);
 
+// A GIF decoded by giflib, a decoder we did not write: the size and pixels of
+// its one image and its global colour table. ok is false (and error says
+// why) when giflib cannot read the file or it holds other than one image.
+struct Decoded {
+    bool ok = false;
+    std::string error;
+    int width = 0, height = 0;
+    std::vector<int> pixels;       // row by row
+    std::vector<uint8_t> colours;  // red, green, blue per entry
+};
+Decoded giflib_decode_file(const std::string& path);
+Decoded giflib_decode(const Bytes& gif);
+
 // The banner and notice lines that begin the output of every run with
 // arguments.
 std::string banner_with_notice();
