@@ -1,0 +1,25 @@
+#!/bin/sh
+# Builds the Debian package from the build tree given as $1, unpacks it into a
+# temporary root and runs the installed binary: the usage screen, status 1.
+set -u
+build=$1
+if ! command -v dpkg-deb >/dev/null 2>&1 || ! command -v cpack >/dev/null 2>&1; then
+    echo "SKIPPED: dpkg-deb or cpack is not available here"
+    exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >cpack.log 2>&1) || {
+    cat "$work/cpack.log"; exit 1; }
+deb=$(ls "$work"/muralis_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || { echo "no package built"; cat "$work/cpack.log"; exit 1; }
+dpkg-deb --field "$deb" Package Version Architecture Maintainer Depends Section Description
+dpkg-deb -x "$deb" "$work/root"
+for f in usr/bin/muralis usr/share/man/man1/muralis.1; do
+    [ -f "$work/root/$f" ] || { echo "missing in the package: $f"; exit 1; }
+done
+"$work/root/usr/bin/muralis" >"$work/out" 2>&1
+status=$?
+if [ "$status" -ne 1 ]; then echo "exit status $status, expected 1"; exit 1; fi
+head -n 3 "$work/out" | grep -q "^Usage: " || { echo "no usage screen:"; cat "$work/out"; exit 1; }
+echo "package $(basename "$deb") installs and runs"
