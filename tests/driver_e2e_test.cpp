@@ -45,6 +45,19 @@ Bytes tiny_snapshot() {
     return make_snapshot(tiny_spec());
 }
 
+// A whole mode-0 screen of pseudo-random bytes: its GIF data far exceeds
+// any output buffer.
+Bytes noisy_snapshot() {
+    SnapshotSpec spec;
+    spec.mode = 0;
+    uint32_t seed = 12345;
+    for (uint8_t& byte : spec.ram) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(seed >> 16);
+    }
+    return make_snapshot(spec);
+}
+
 // The worked example: mode 1 (unless changed), R1 = 40, R6 = 25, R9 = 7,
 // R12 = 0x3D, R13 = 0x80, all RAM zero.
 Bytes example_snapshot(uint8_t mode) {
@@ -309,12 +322,21 @@ TEST(DriverE2eTest, PatternsAndNames) {
          0,
          {{"X.GIF", true}, {"sub/X.GIF", false}}},
         {"an absolute pattern, name without a dot",
-         {{"sub", Entry::DIRECTORY}, {"sub/NOEXT", Entry::JUNK}, {"NOEXT.SNA", Entry::SNAPSHOT}},
-         {"@/sub/noext"},
-         DATA + "@/sub/NOEXT.SNA -> ERROR converting @/sub/noext\n",
-         "Cannot open @/sub/NOEXT.SNA\n",
+         {{"sub.d", Entry::DIRECTORY},
+          {"sub.d/NOEXT", Entry::JUNK},
+          {"NOEXT.SNA", Entry::SNAPSHOT}},
+         {"@/sub.d/noext"},
+         DATA + "@/sub.d/NOEXT.SNA -> ERROR converting @/sub.d/noext\n",
+         "Cannot open @/sub.d/NOEXT.SNA\n",
          1,
          {{"NOEXT.GIF", false}}},
+        {"a relative directory part",
+         {{"sub", Entry::DIRECTORY}, {"sub/X.SNA", Entry::SNAPSHOT}},
+         {"sub/x.*"},
+         DATA + "sub/X.SNA -> X.GIF\n" + ok + "\n",
+         "",
+         0,
+         {{"X.GIF", true}, {"sub/X.GIF", false}}},
         {"an existing GIF is overwritten",
          {{"A.SNA", Entry::SNAPSHOT}, {"A.GIF", Entry::JUNK}},
          {"A.SNA"},
@@ -468,6 +490,7 @@ TEST(DriverE2eTest, GifFileFailures) {
         std::string pattern;
         std::string out;  // after the banner
         std::string err;
+        bool noisy = false;
     };
     const std::string ok = tiny_report();
     const Case cases[] = {
@@ -492,14 +515,24 @@ TEST(DriverE2eTest, GifFileFailures) {
          [](const Workspace& ws) { fs::create_symlink("/dev/full", ws.file("A.GIF")); }, "A.SNA",
          "A.SNA -> A.GIF (overwrite)\n" + ok + "ERROR converting A.SNA\n",
          "ERROR: Writing to GIF file\n"},
+        // The image data fails first, then the end of the file.
+        {"a full disk under a large picture",
+         [](const Workspace& ws) { fs::create_symlink("/dev/full", ws.file("A.GIF")); }, "A.SNA",
+         "A.SNA -> A.GIF (overwrite)\n"
+         "Screen information:\n"
+         "scr_mode 0, scr_base=c000, scr_offset=0, overscan=no\n"
+         "pixel_p_byte=2, horiz.chars=80, vert.chars=25, raster_p_char=8\n"
+         "width=320 (160*2), height=200 (200*1), numcolours=16\n"
+         "ERROR converting A.SNA\n",
+         "ERROR: Writing to GIF file\nERROR: Writing to GIF file\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         Workspace ws;
-        write_file(ws.file("A.SNA"), tiny_snapshot());
+        const Bytes snapshot = c.noisy ? noisy_snapshot() : tiny_snapshot();
+        write_file(ws.file("A.SNA"), snapshot);
         write_file(ws.file("B.SNA"), tiny_snapshot());
         c.prepare(ws);
-        const Bytes snapshot = tiny_snapshot();
         RunResult r = run_muralis({c.pattern, "B.SNA"}, ws.path());
         EXPECT_EQ(r.out, banner_with_notice() + DATA + c.out);
         EXPECT_EQ(r.err, c.err);
