@@ -1,5 +1,7 @@
 #include "datafile/data_file_reader.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -39,6 +41,13 @@ DataFileReader::DataFileReader() : errors(0) {
     std::cout << "DATA: Using " << name << '\n';
     errno = 0;
     open(name, std::ios::in);
+    // A directory opens for reading here, then fails at the first read; say
+    // so instead of reading it as an empty file.
+    struct stat info;
+    if (is_open() && stat(name, &info) == 0 && S_ISDIR(info.st_mode)) {
+        close();
+        errno = EISDIR;
+    }
     if (!is_open()) {
         const int open_error = errno;
         std::cerr << name << ": " << std::strerror(open_error) << '\n';

@@ -3,6 +3,7 @@
 // and the run goes on, and its palette sections reach the GIF colour table and
 // nothing else.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -137,6 +138,18 @@ TEST(DataFileEndToEndTest, AMissingDataFileIsReportedAndTheRunGoesOn) {
                               "NOFILE.DAT: No such file or directory\n" +
                               conversion("GAME", true) + "\n");
     EXPECT_EQ(merged.status, 0);
+}
+
+// A directory opens for reading on this system but cannot be read: it is
+// reported like a file that cannot be opened, not read as an empty file.
+TEST(DataFileEndToEndTest, ADirectoryAsDataFileIsReported) {
+    TempDir dir;
+    write_file(dir.file("GAME.SNA"), game_snapshot());
+    ASSERT_EQ(mkdir(dir.file("ADIR").c_str(), 0755), 0);
+    const RunResult run = run_muralis({"/d", "ADIR", "GAME.SNA"}, dir.path());
+    EXPECT_EQ(run.out, banner_with_notice() + "DATA: Using ADIR\n" + conversion("GAME") + "\n");
+    EXPECT_EQ(run.err, "ADIR: Is a directory\n");
+    EXPECT_EQ(run.status, 0);
 }
 
 TEST(DataFileEndToEndTest, EachPatternReadsTheFileAgain) {
