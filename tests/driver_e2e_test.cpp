@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_fixtures.h"
 #include "test_support.h"
 
 namespace {
@@ -28,22 +29,6 @@ struct Workspace {
     std::string file(const std::string& name) const { return dir.file(name); }
     const std::string& path() const { return dir.path(); }
 };
-
-// The smallest useful screen: mode 1, one character of two bytes by one
-// raster line at 0xC000, so the picture is 8 x 1 pixels. Its first byte 0x88
-// gives screen pixel 0 pen 3 and the other seven pen 0.
-SnapshotSpec tiny_spec() {
-    SnapshotSpec spec;
-    spec.crtc[1] = 1;
-    spec.crtc[6] = 1;
-    spec.crtc[9] = 0;
-    spec.ram[0xC000] = 0x88;
-    return spec;
-}
-
-Bytes tiny_snapshot() {
-    return make_snapshot(tiny_spec());
-}
 
 // A whole mode-0 screen of pseudo-random bytes: its GIF data far exceeds
 // any output buffer.
@@ -69,37 +54,6 @@ Bytes example_snapshot(uint8_t mode) {
     spec.crtc[12] = 0x3D;
     spec.crtc[13] = 0x80;
     return make_snapshot(spec);
-}
-
-// Colour tables of the default inks 1, 24, 20, 6 (and for 16 pens 26, 0, 2,
-// 8, 10, 12, 14, 16, 18, 22, 24, 16), scaled from 6 to 8 bits.
-const Bytes COLOUR_4 = {0xA5, 0xA5, 0xA5, 0xC2, 0x00, 0xC2, 0x00, 0x00, 0x00, 0x00, 0xA1, 0xCA};
-const Bytes GREEN_4 = {0x00, 0x91, 0x00, 0x00, 0x48, 0x00, 0x00, 0x28, 0x00, 0x00, 0x79, 0x00};
-const Bytes COLOUR_2 = {0xA5, 0xA5, 0xA5, 0xC2, 0x00, 0xC2};
-const Bytes COLOUR_16 = {0xA5, 0xA5, 0xA5, 0xC2, 0x00, 0xC2, 0x00, 0x00, 0x00, 0x00, 0xA1, 0xCA,
-                         0xAE, 0xF2, 0x00, 0xA5, 0xA5, 0xA5, 0x71, 0xE6, 0x81, 0xFF, 0x00, 0xE2,
-                         0xEA, 0xEA, 0x00, 0xFF, 0x00, 0x00, 0xF2, 0xAA, 0x00, 0x00, 0x00, 0xAE,
-                         0x00, 0xE6, 0x00, 0x00, 0xBA, 0x00, 0xC2, 0x00, 0xC2, 0x00, 0x00, 0xAE};
-
-// The head of a GIF87a file of this program up to the LZW code size byte.
-Bytes gif_head(int width, int height, const Bytes& table) {
-    const uint8_t flags = table.size() == 6 ? 0xD0 : table.size() == 12 ? 0xD1 : 0xD3;
-    const uint8_t w0 = width & 0xFF, w1 = width >> 8, h0 = height & 0xFF, h1 = height >> 8;
-    Bytes gif = {'G', 'I', 'F', '8', '7', 'a', w0, w1, h0, h1, flags, 0, 0};
-    gif.insert(gif.end(), table.begin(), table.end());
-    const Bytes descriptor = {0x2C, 0, 0, 0, 0, w0, w1, h0, h1, 0x00};
-    gif.insert(gif.end(), descriptor.begin(), descriptor.end());
-    gif.push_back(table.size() == 48 ? 4 : 2);
-    return gif;
-}
-
-// A whole file: the head, the data sub-blocks, block terminator and trailer.
-Bytes gif_file(int width, int height, const Bytes& table, const Bytes& sub_blocks) {
-    Bytes gif = gif_head(width, height, table);
-    gif.insert(gif.end(), sub_blocks.begin(), sub_blocks.end());
-    gif.push_back(0x00);
-    gif.push_back(0x3B);
-    return gif;
 }
 
 // The LZW data of the tiny screen for the factors a run can give it: screen

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "e2e_fixtures.h"
 #include "test_support.h"
 
 namespace {
@@ -14,53 +15,12 @@ namespace {
 // One reading of the data file; the test directories hold it empty.
 const std::string DATA = "DATA: Using VESTRA.DAT\n";
 
-// Mode 1, one character of two bytes by one raster line at 0xC000: an 8 x 1
-// picture. Its first byte 0x88 gives screen pixel 0 pen 3, the others pen 0.
-SnapshotSpec tiny_spec() {
-    SnapshotSpec spec;
-    spec.crtc[1] = 1;
-    spec.crtc[6] = 1;
-    spec.crtc[9] = 0;
-    spec.ram[0xC000] = 0x88;
-    return spec;
-}
-
-Bytes tiny_snapshot() {
-    return make_snapshot(tiny_spec());
-}
-
 Bytes header_with(std::size_t length, uint8_t size_low, uint8_t size_high) {
     Bytes file = tiny_snapshot();
     file[107] = size_low;
     file[108] = size_high;
     file.resize(length);
     return file;
-}
-
-// Colour tables of the default inks 1, 24, 20, 6 (then 26, 0, 2, 8, 10, 12,
-// 14, 16, 18, 22, 24, 16), 6-bit components scaled to 8 bits.
-const Bytes COLOUR_4 = {0xA5, 0xA5, 0xA5, 0xC2, 0x00, 0xC2, 0x00, 0x00, 0x00, 0x00, 0xA1, 0xCA};
-const Bytes COLOUR_2 = {0xA5, 0xA5, 0xA5, 0xC2, 0x00, 0xC2};
-const Bytes COLOUR_16 = {0xA5, 0xA5, 0xA5, 0xC2, 0x00, 0xC2, 0x00, 0x00, 0x00, 0x00, 0xA1, 0xCA,
-                         0xAE, 0xF2, 0x00, 0xA5, 0xA5, 0xA5, 0x71, 0xE6, 0x81, 0xFF, 0x00, 0xE2,
-                         0xEA, 0xEA, 0x00, 0xFF, 0x00, 0x00, 0xF2, 0xAA, 0x00, 0x00, 0x00, 0xAE,
-                         0x00, 0xE6, 0x00, 0x00, 0xBA, 0x00, 0xC2, 0x00, 0xC2, 0x00, 0x00, 0xAE};
-
-// A whole GIF87a file of this program: header, screen descriptor, colour
-// table, image descriptor, code size, the data sub-blocks, terminator and
-// trailer.
-Bytes gif_file(int width, int height, const Bytes& table, const Bytes& sub_blocks) {
-    const uint8_t flags = table.size() == 6 ? 0xD0 : table.size() == 12 ? 0xD1 : 0xD3;
-    const uint8_t w0 = width & 0xFF, w1 = width >> 8, h0 = height & 0xFF, h1 = height >> 8;
-    Bytes gif = {'G', 'I', 'F', '8', '7', 'a', w0, w1, h0, h1, flags, 0, 0};
-    gif.insert(gif.end(), table.begin(), table.end());
-    const Bytes descriptor = {0x2C, 0, 0, 0, 0, w0, w1, h0, h1, 0x00};
-    gif.insert(gif.end(), descriptor.begin(), descriptor.end());
-    gif.push_back(table.size() == 48 ? 4 : 2);
-    gif.insert(gif.end(), sub_blocks.begin(), sub_blocks.end());
-    gif.push_back(0x00);
-    gif.push_back(0x3B);
-    return gif;
 }
 
 // The tiny screen's picture: pixels 3, 0, 0, 0, 0, 0, 0, 0.
