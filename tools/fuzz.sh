@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs each for the given number of seconds
+# (default 60) on a fresh copy of its seed corpus in fuzz/. Any crash, broken
+# property, leak or hang fails the run; the input that caused it is kept in
+# build/fuzz/artifacts/. Usage: bash tools/fuzz.sh [seconds] [target...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_snapshot fuzz_datafile fuzz_encoder)
+
+need=()
+command -v cmake >/dev/null || need+=(cmake)
+command -v clang++ >/dev/null || need+=(clang)
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
+    need+=(libclang-rt-14-dev)
+[ -f /usr/include/gif_lib.h ] || need+=(libgif-dev)
+if [ ${#need[@]} -gt 0 ]; then
+    echo "Installing: ${need[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DMURALIS_BUILD_FUZZ=ON -DMURALIS_BUILD_TESTS=OFF -DMURALIS_WERROR=ON >/dev/null
+cmake --build build/fuzz -j "$jobs" --target "${targets[@]}"
+
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+mkdir -p build/fuzz/artifacts
+for target in "${targets[@]}"; do
+    # A snapshot is 64 KB and more; data files and encoder inputs stay small.
+    case $target in
+        fuzz_snapshot) max_len=140000 ;;
+        *) max_len=8192 ;;
+    esac
+    corpus=fuzz/corpus-$target
+    rm -rf "$corpus"
+    cp -r "fuzz/corpus/$target" "$corpus"
+    echo "== $target: $seconds s"
+    log=build/fuzz/$target.log
+    if ! "build/fuzz/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=10 \
+        -rss_limit_mb=2048 -max_len="$max_len" -print_final_stats=1 \
+        -artifact_prefix="build/fuzz/artifacts/$target-" >"$log" 2>&1; then
+        tail -n 60 "$log"
+        echo "$target failed; the input is in build/fuzz/artifacts/" >&2
+        exit 1
+    fi
+    grep -E '^(#[0-9]+.*DONE|Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+done
