@@ -1,12 +1,34 @@
 #!/usr/bin/env bash
-# Builds muralis and converts the bundled sample snapshots into build/demo.
+# Builds muralis and converts the bundled sample snapshots three times:
+#   build/demo        with the built-in palettes
+#   build/demo/warm   with the warmer colour palette of examples/VESTRA.DAT
+#   build/demo/green  with the green monitor (/pg)
 # Usage: bash tools/demo.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DMURALIS_BUILD_TESTS=OFF >/dev/null
 cmake --build "$root/build/release" -j "$(nproc 2>/dev/null || echo 2)" --target muralis >/dev/null
-mkdir -p "$root/build/demo"
-cd "$root/build/demo"
-# The pattern is quoted: muralis searches the directory itself.
-"$root/build/release/muralis" "$root/examples/*.SNA"
-echo "The pictures are in $root/build/demo"
+
+muralis="$root/build/release/muralis"
+# Quoted on every use: muralis searches the directory itself.
+samples="$root/examples/*.SNA"
+data="$root/examples/VESTRA.DAT"
+demo="$root/build/demo"
+mkdir -p "$demo/warm" "$demo/green"
+
+# muralis writes its GIF files in the current directory.
+# /dev/null is an empty data file: the built-in palettes stay as they are,
+# and no missing VESTRA.DAT is reported.
+echo "== Built-in palettes, into $demo"
+cd "$demo"
+"$muralis" /d /dev/null "$samples"
+
+echo "== Colour palette of examples/VESTRA.DAT, into $demo/warm"
+cd "$demo/warm"
+"$muralis" /d "$data" "$samples"
+
+echo "== Green monitor (/pg), into $demo/green"
+cd "$demo/green"
+"$muralis" /d "$data" /pg "$samples"
+
+echo "The pictures are in $demo, $demo/warm and $demo/green"
