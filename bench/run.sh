@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Builds the conversion benchmark (Release), checks that every case's GIF
+# decodes to the pixels of the giflib-written one and that its bytes match
+# bench/golden.sha256, then prints one table: instructions per output pixel
+# of a whole conversion (callgrind) for MURALIS and for the giflib-based
+# converter, their ratio, wall time (Google Benchmark, median of 3) and peak
+# memory.
+#
+# Usage: bench/run.sh [CASE-REGEX]   the table, for the cases that match
+#        bench/run.sh --smoke        build, then the tiny case once (for CI)
+# BUILD_DIR picks the build directory (default build/bench).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build/bench}
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMURALIS_BUILD_BENCH=ON \
+    -DMURALIS_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target muralis_bench -j 2 >/dev/null
+bin=$build/bench/muralis_bench
+if [ "${1:-}" = --smoke ]; then
+    exec "$bin" --smoke
+fi
+filter=${1:-.}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+mkdir "$work/verify"
+if ! "$bin" --verify "$work/verify" 2>"$work/verify.log"; then
+    cat "$work/verify.log"
+    exit 1
+fi
+if ! (cd "$work/verify" && sha256sum --quiet -c "$root/bench/golden.sha256"); then
+    echo "The GIF bytes differ from bench/golden.sha256" >&2
+    exit 1
+fi
+echo "All cases: same pixels as giflib, same bytes as bench/golden.sha256"
+
+"$bin" --list | grep -E "^($filter)" >"$work/cases" || true
+[ -s "$work/cases" ] || { echo "No case matches $filter" >&2; exit 1; }
+names=$(cut -d' ' -f1 "$work/cases" | paste -sd'|')
+"$bin" --benchmark_filter="^(muralis|giflib)/($names)\$" --benchmark_format=csv \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    2>/dev/null >"$work/wall.csv"
+
+# ms NAME: median wall time of one conversion in milliseconds
+ms() {
+    awk -F, -v n="\"$1_median\"" '$1 == n { printf "%.3f", $3 }' "$work/wall.csv"
+}
+
+# measure CASE IMPL: prints "instructions peak_kb growth_kb"
+measure() {
+    local dir=$work/$2
+    mkdir -p "$dir"
+    "$bin" --make "$1" "$2" "$dir"
+    valgrind --tool=callgrind --callgrind-out-file="$dir/cg.out" \
+        --toggle-collect="bench_convert_$2" "$bin" --one "$1" "$2" "$dir" >/dev/null 2>&1
+    local ir
+    ir=$(awk '/^totals:/ { print $2 }' "$dir/cg.out")
+    /usr/bin/time -f "peak %M" -o "$dir/time" "$bin" --one "$1" "$2" "$dir" 2>"$dir/rss"
+    local peak growth
+    peak=$(awk '{ print $2 }' "$dir/time")
+    growth=$(awk '/^maxrss_kb/ { print $3 - $2 }' "$dir/rss")
+    echo "$ir $peak $growth"
+}
+
+printf '%-18s %9s | %8s %8s %6s | %9s %9s %6s | %12s %12s\n' case pixels \
+    "ours" giflib ratio "ours ms" "giflib ms" ratio "ours KB" "giflib KB"
+printf '%-18s %9s | %8s %8s %6s | %9s %9s %6s | %12s %12s\n' "" "" \
+    "Ir/px" "Ir/px" "" "" "" "" "peak(+conv)" "peak(+conv)"
+while read -r name width height; do
+    pixels=$((width * height))
+    read -r ir_m peak_m grow_m < <(measure "$name" muralis)
+    read -r ir_g peak_g grow_g < <(measure "$name" giflib)
+    ms_m=$(ms "muralis/$name")
+    ms_g=$(ms "giflib/$name")
+    awk -v n="$name" -v p="$pixels" -v im="$ir_m" -v ig="$ir_g" -v wm="$ms_m" -v wg="$ms_g" \
+        -v pm="$peak_m" -v gm="$grow_m" -v pg="$peak_g" -v gg="$grow_g" 'BEGIN {
+        printf "%-18s %9d | %8.2f %8.2f %6.3f | %9.3f %9.3f %6.3f | %5d (+%4d) %5d (+%4d)\n",
+            n, p, im / p, ig / p, im / ig, wm, wg, (wg > 0 ? wm / wg : 0), pm, gm, pg, gg }'
+done <"$work/cases"
