@@ -15,6 +15,63 @@ struct ModeConstants {
 
 constexpr ModeConstants MODES[3] = {{2, 16, 2, 0}, {4, 4, 1, 0}, {8, 2, 1, 2}};
 
+// What fetch_pixel needs, worked out once per conversion. Indexed by any
+// 16-bit coordinate, so no pixel position can read outside them; only the
+// first width and height entries are ever written (and made resident).
+//
+// row_start[y]: the buffer offset of column byte 0 of output row y before
+// the final fold, modulo 65536; with overscan it includes the page that a
+// row start past the 2048-byte block runs on into.
+uint16_t row_start[65536];
+// column_place[x]: the column byte of output pixel x times 8, plus the
+// pixel's place inside that byte.
+uint16_t column_place[65536];
+// pen_of[b * 8 + p]: the pen of pixel place p of byte b in the screen mode.
+uint8_t pen_of[256 * 8];
+// The fold of an offset into the buffer: 16 KB, or 32 KB with overscan.
+uint16_t offset_mask = 0x3FFF;
+
+int pen_in_byte(int mode, unsigned b, unsigned p) {
+    switch (mode) {
+        case 0: {
+            // Mode 0 interleaves the four pen bits of two pixels.
+            unsigned bits = (p % 2 == 0) ? b : b << 1;
+            return static_cast<int>(((bits >> 7) & 1) | ((bits >> 2) & 2) | ((bits >> 3) & 4) |
+                                    ((bits << 2) & 8));
+        }
+        case 1:
+            p %= 4;
+            return static_cast<int>(((b >> (7 - p)) & 1) | (((b >> (3 - p)) & 1) << 1));
+        default:
+            return static_cast<int>((b >> (7 - p % 8)) & 1);
+    }
+}
+
+void prepare_fetch(uint16_t width, uint16_t height) {
+    const ScreenGeometry& g = screen_geometry;
+    // All address arithmetic is 16-bit and wraps modulo 65536 on purpose.
+    for (unsigned y = 0; y < height; ++y) {
+        uint16_t ys = static_cast<uint16_t>(y / g.vfactor);
+        uint16_t line = static_cast<uint16_t>(ys % g.raster_p_char);
+        uint16_t row = static_cast<uint16_t>(ys / g.raster_p_char);
+        uint16_t a = static_cast<uint16_t>(row * g.horiz_chars + g.scr_offset);
+        uint16_t start = static_cast<uint16_t>(line * 2048 + a % 2048);
+        // A row start past the 2048-byte block continues in the next 16 KB
+        // page; offsets beyond the 32 KB held fold back into it (the mask).
+        if (g.overscan) start = static_cast<uint16_t>(start + (a / 2048) * 16384);
+        row_start[y] = start;
+    }
+    for (unsigned x = 0; x < width; ++x) {
+        unsigned xs = x / static_cast<unsigned>(g.hfactor);
+        unsigned ppb = static_cast<unsigned>(g.pixel_p_byte);
+        column_place[x] = static_cast<uint16_t>((xs / ppb) * 8 + xs % ppb);
+    }
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned p = 0; p < 8; ++p)
+            pen_of[b * 8 + p] = static_cast<uint8_t>(pen_in_byte(g.scr_mode, b, p));
+    offset_mask = g.overscan ? 0x7FFF : 0x3FFF;
+}
+
 }  // namespace
 
 void derive_geometry(ScreenImage& image) {
@@ -36,38 +93,13 @@ void derive_geometry(ScreenImage& image) {
     // At most 8 * 510 * 10 = 40800 and 127 * 32 * 10 = 40640: unsigned 16-bit.
     image.width = static_cast<uint16_t>(g.pixel_p_byte * g.horiz_chars * g.hfactor);
     image.height = static_cast<uint16_t>(g.vert_chars * g.raster_p_char * g.vfactor);
+    prepare_fetch(image.width, image.height);
 }
 
 int fetch_pixel(uint16_t x, uint16_t y) {
-    const ScreenGeometry& g = screen_geometry;
-    // All address arithmetic is 16-bit and wraps modulo 65536 on purpose.
-    uint16_t xs = static_cast<uint16_t>(x / g.hfactor);
-    uint16_t ys = static_cast<uint16_t>(y / g.vfactor);
-    uint16_t line = static_cast<uint16_t>(ys % g.raster_p_char);
-    uint16_t row = static_cast<uint16_t>(ys / g.raster_p_char);
-    uint16_t a = static_cast<uint16_t>(row * g.horiz_chars + g.scr_offset);
-    uint16_t offset = static_cast<uint16_t>(line * 2048 + a % 2048 + xs / g.pixel_p_byte);
-    if (g.overscan) {
-        // A row start past the 2048-byte block continues in the next 16 KB
-        // page; offsets beyond the 32 KB held fold back into it.
-        offset = static_cast<uint16_t>(offset + (a / 2048) * 16384) % 32768;
-    } else {
-        offset %= 16384;
-    }
-    unsigned b = screen_buffer[offset];
-
-    switch (g.scr_mode) {
-        case 0: {
-            // Mode 0 interleaves the four pen bits of two pixels.
-            unsigned bits = (xs % 2 == 0) ? b : b << 1;
-            return static_cast<int>(((bits >> 7) & 1) | ((bits >> 2) & 2) | ((bits >> 3) & 4) |
-                                    ((bits << 2) & 8));
-        }
-        case 1: {
-            unsigned p = xs % 4;
-            return static_cast<int>(((b >> (7 - p)) & 1) | (((b >> (3 - p)) & 1) << 1));
-        }
-        default:
-            return static_cast<int>((b >> (7 - xs % 8)) & 1);
-    }
+    unsigned place = column_place[x];
+    // The column byte is added after the row start's reduction modulo 2048,
+    // so a row running past its block reads on into the bytes after it.
+    unsigned offset = (row_start[y] + (place >> 3)) & offset_mask;
+    return pen_of[screen_buffer[offset] * 8u + (place & 7)];
 }

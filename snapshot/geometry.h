@@ -26,10 +26,13 @@ extern ScreenGeometry screen_geometry;
 
 // Fills screen_geometry from crtc_regs, scr_mode and the factors (a factor of
 // 0 becomes the mode's default) and sets width, height, numcolours and
-// colour_bits of image. Cannot fail.
+// colour_bits of image. Also works out, once per conversion, the row starts,
+// column bytes and pens that fetch_pixel looks up for every pixel. Cannot
+// fail; allocates nothing.
 void derive_geometry(ScreenImage& image);
 
 // The pen of output pixel (x, y), 0 <= x < width, 0 <= y < height, read from
-// screen_buffer with the bit layout of the mode. Never -1, never reads outside
-// the 32 KB buffer.
+// screen_buffer with the bit layout of the mode, as laid out by the last
+// derive_geometry. Never -1, never reads outside the 32 KB buffer or its
+// tables, whatever x and y.
 int fetch_pixel(uint16_t x, uint16_t y);

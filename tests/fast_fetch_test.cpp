@@ -1,0 +1,152 @@
+// fetch_pixel against a plain transcription of the address arithmetic of the
+// hardware, for many register sets (absurd ones included) and every pixel
+// or a wide sample of them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "snapshot/geometry.h"
+#include "snapshot/screen_image.h"
+
+namespace {
+
+// The pen of output pixel (x, y) computed the long way from the geometry,
+// every value 16-bit, divisions truncating, sums and products wrapping.
+int plain_fetch(uint16_t x, uint16_t y, const uint8_t* buffer) {
+    const ScreenGeometry& g = screen_geometry;
+    uint16_t xs = static_cast<uint16_t>(x / g.hfactor);
+    uint16_t ys = static_cast<uint16_t>(y / g.vfactor);
+    uint16_t line = static_cast<uint16_t>(ys % g.raster_p_char);
+    uint16_t row = static_cast<uint16_t>(ys / g.raster_p_char);
+    uint16_t a = static_cast<uint16_t>(row * g.horiz_chars + g.scr_offset);
+    uint16_t offset = static_cast<uint16_t>(line * 2048 + a % 2048 + xs / g.pixel_p_byte);
+    if (g.overscan) {
+        offset = static_cast<uint16_t>(offset + (a / 2048) * 16384);
+        offset %= 32768;
+    } else {
+        offset %= 16384;
+    }
+    unsigned b = buffer[offset];
+    auto bit = [b](int n) { return static_cast<int>((b >> n) & 1); };
+    switch (g.scr_mode) {
+        case 0:
+            if (xs % 2 == 0) return bit(7) | bit(3) << 1 | bit(5) << 2 | bit(1) << 3;
+            return bit(6) | bit(2) << 1 | bit(4) << 2 | bit(0) << 3;
+        case 1: {
+            int p = xs % 4;
+            return bit(7 - p) | bit(3 - p) << 1;
+        }
+        default:
+            return bit(7 - xs % 8);
+    }
+}
+
+struct Setting {
+    uint8_t mode, r1, r6, r9, r12, r13;
+    int hfactor, vfactor;
+};
+
+class FastFetchTest : public testing::Test {
+  protected:
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(32768);
+    std::mt19937 rng{20261212};
+
+    void SetUp() override {
+        for (uint8_t& b : buffer) b = static_cast<uint8_t>(rng());
+        screen_buffer = buffer.data();
+    }
+    void TearDown() override { screen_buffer = nullptr; }
+
+    // Derives the geometry for s and compares every pixel of a picture of
+    // up to about 300000 pixels; of a larger one, every pixel of the first,
+    // last and some random rows and columns, and random pixels.
+    void check(const Setting& s) {
+        for (uint8_t& reg : crtc_regs) reg = static_cast<uint8_t>(rng());
+        crtc_regs[1] = s.r1;
+        crtc_regs[6] = s.r6;
+        crtc_regs[9] = s.r9;
+        crtc_regs[12] = s.r12;
+        crtc_regs[13] = s.r13;
+        ScreenImage image(1, s.hfactor, s.vfactor);
+        screen_geometry.scr_mode = s.mode;
+        derive_geometry(image);
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << int{s.mode} << " R1 " << int{s.r1} << " R6 " << int{s.r6}
+                     << " R9 " << int{s.r9} << " R12 " << int{s.r12} << " R13 " << int{s.r13}
+                     << " /h " << s.hfactor << " /v " << s.vfactor);
+        const unsigned w = image.width, h = image.height;
+        int mismatches = 0;
+        auto compare = [&](unsigned x, unsigned y) {
+            uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
+            int expected = plain_fetch(px, py, buffer.data());
+            int got = fetch_pixel(px, py);
+            if (got != expected && ++mismatches <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << got << " instead of "
+                              << expected;
+        };
+        if (w == 0 || h == 0) return;
+        if (static_cast<unsigned long>(w) * h <= 300000) {
+            for (unsigned y = 0; y < h; ++y)
+                for (unsigned x = 0; x < w; ++x) compare(x, y);
+            return;
+        }
+        std::vector<unsigned> rows = {0, h - 1}, columns = {0, w - 1};
+        for (int i = 0; i < 8; ++i) {
+            rows.push_back(rng() % h);
+            columns.push_back(rng() % w);
+        }
+        for (unsigned y : rows)
+            for (unsigned x = 0; x < w; ++x) compare(x, y);
+        for (unsigned x : columns)
+            for (unsigned y = 0; y < h; ++y) compare(x, y);
+        for (int i = 0; i < 100000; ++i) compare(rng() % w, rng() % h);
+    }
+};
+
+TEST_F(FastFetchTest, UsualScreensMatchTheAddressArithmetic) {
+    const Setting settings[] = {
+        {0, 40, 25, 7, 0x30, 0, 0, 0},    {1, 40, 25, 7, 0x30, 0, 0, 0},
+        {2, 40, 25, 7, 0x30, 0, 0, 0},    {1, 48, 34, 7, 0x2C, 0, 0, 0},
+        {0, 48, 39, 7, 0x0C, 0x10, 0, 0}, {2, 40, 25, 7, 0x30, 0, 4, 10},
+        {1, 40, 25, 7, 0x33, 0xE8, 3, 2}, {2, 64, 32, 7, 0x3C, 0, 0, 0},
+    };
+    for (const Setting& s : settings) check(s);
+}
+
+// The largest registers and factors, with every combination of the R12 bits
+// that choose the offset's high bits, the page and overscan.
+TEST_F(FastFetchTest, ExtremeRegistersMatchTheAddressArithmetic) {
+    for (uint8_t mode = 0; mode < 3; ++mode) {
+        for (int r12 : {0x00, 0x03, 0x04, 0x08, 0x0C, 0x0F, 0x3C, 0x3F, 0xFF}) {
+            check({mode, 255, 127, 31, static_cast<uint8_t>(r12), 0xFF, 10, 10});
+            check({mode, 255, 255, 255, static_cast<uint8_t>(r12), 0x7F, 1, 1});
+            check({mode, 1, 1, 0, static_cast<uint8_t>(r12), 0x00, 10, 1});
+        }
+    }
+}
+
+TEST_F(FastFetchTest, RandomRegistersMatchTheAddressArithmetic) {
+    for (int i = 0; i < 250; ++i) {
+        Setting s;
+        s.mode = static_cast<uint8_t>(rng() % 3);
+        s.r1 = static_cast<uint8_t>(rng());
+        s.r6 = static_cast<uint8_t>(rng());
+        s.r9 = static_cast<uint8_t>(rng());
+        s.r12 = static_cast<uint8_t>(rng());
+        s.r13 = static_cast<uint8_t>(rng());
+        s.hfactor = static_cast<int>(rng() % 11);
+        s.vfactor = static_cast<int>(rng() % 11);
+        check(s);
+    }
+}
+
+// A smaller picture after a larger one: nothing of the earlier layout shows.
+TEST_F(FastFetchTest, EachConversionStartsAfresh) {
+    check({2, 255, 127, 31, 0x3C, 0, 10, 10});
+    check({0, 10, 5, 3, 0x31, 0x40, 0, 0});
+    check({1, 40, 25, 7, 0x30, 0, 2, 3});
+}
+
+}  // namespace
