@@ -31,7 +31,9 @@ int hash_of(int prefix, int pixel) {
 }
 
 int next_slot(int slot) {
-    return (slot + HASH_STEP) % HASH_SLOTS;
+    // slot is below HASH_SLOTS, so one subtraction takes the sum modulo.
+    slot += HASH_STEP;
+    return slot >= HASH_SLOTS ? slot - HASH_SLOTS : slot;
 }
 
 }  // namespace
@@ -80,27 +82,49 @@ int lzw_compress(int cs, int (*source)()) {
         free_tables();
         return 3;
     }
+    // Local copies: the source is opaque to the compiler, which would
+    // otherwise reload the table pointers after every pixel.
+    uint8_t* const suffixes = suffix_bytes;
+    int16_t* const prefixes = prefix_codes;
+    int16_t* const slots = hash_slots;
 
     table_reset(cs);
     int result = pack_code(static_cast<uint16_t>(clear_code), width);
     int prefix = -1;
-    while (result == 0) {
+    if (result == 0) {
+        int pixel = source();
+        // A string of one pixel is its own code.
+        if (pixel != -1) prefix = pixel & 0xFF;
+    }
+    while (prefix != -1 && result == 0) {
         int pixel = source();
         if (pixel == -1) break;
-        int found = table_find(prefix, pixel);
-        if (found != -1) {
-            prefix = found;
+        // table_find (prefix, pixel), with prefix never -1 here.
+        const uint8_t suffix = static_cast<uint8_t>(pixel);
+        int slot = hash_of(prefix, pixel);
+        int code = slots[slot];
+        while (code != -1 && (prefixes[code] != prefix || suffixes[code] != suffix)) {
+            slot = next_slot(slot);
+            code = slots[slot];
+        }
+        if (code != -1) {
+            prefix = code;
             continue;
         }
         result = pack_code(static_cast<uint16_t>(prefix), width);
-        int added = table_add(prefix, pixel);
-        if (added == -1) {
+        if (next_free_code >= MAX_CODES) {
             // A full table: the clear code goes out at the 12 bits in force.
             if (result == 0) result = pack_code(static_cast<uint16_t>(clear_code), width);
             table_reset(cs);
             width = cs + 1;
-        } else if (added > limit) {
-            ++width;
+        } else {
+            // table_add (prefix, pixel): its probe from the same hash stops
+            // at the empty slot the search has just reached.
+            int added = next_free_code++;
+            slots[slot] = static_cast<int16_t>(added);
+            suffixes[added] = suffix;
+            prefixes[added] = static_cast<int16_t>(prefix);
+            if (added > limit) ++width;
         }
         limit = (1 << width) - 1;
         prefix = pixel;
