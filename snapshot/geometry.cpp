@@ -15,21 +15,26 @@ struct ModeConstants {
 
 constexpr ModeConstants MODES[3] = {{2, 16, 2, 0}, {4, 4, 1, 0}, {8, 2, 1, 2}};
 
-// What fetch_pixel needs, worked out once per conversion. Indexed by any
-// 16-bit coordinate, so no pixel position can read outside them; only the
-// first width and height entries are ever written (and made resident).
-//
-// row_start[y]: the buffer offset of column byte 0 of output row y before
-// the final fold, modulo 65536; with overscan it includes the page that a
-// row start past the 2048-byte block runs on into.
-uint16_t row_start[65536];
-// column_place[x]: the column byte of output pixel x times 8, plus the
-// pixel's place inside that byte.
-uint16_t column_place[65536];
-// pen_of[b * 8 + p]: the pen of pixel place p of byte b in the screen mode.
-uint8_t pen_of[256 * 8];
-// The fold of an offset into the buffer: 16 KB, or 32 KB with overscan.
-uint16_t offset_mask = 0x3FFF;
+// What fetch_pixel needs, worked out once per conversion, in one block so
+// that one base address reaches all of it. The tables take any 16-bit
+// coordinate, so no pixel position can read outside them; only the first
+// width and height entries are ever written (and made resident).
+struct FetchTables {
+    // column[x]: the column byte of output pixel x, plus the pixel's place
+    // inside that byte times 65536. The place lies above the 32 KB fold, so
+    // the whole entry can be added to a row start.
+    uint32_t column[65536];
+    // row_start[y]: the buffer offset of column byte 0 of output row y before
+    // the fold, modulo 65536; with overscan it includes the page that a row
+    // start past the 2048-byte block runs on into.
+    uint16_t row_start[65536];
+    // pen_of[b * 8 + p]: the pen of pixel place p of byte b in the mode.
+    uint8_t pen_of[256 * 8];
+    // The fold of an offset into the buffer: 16 KB, or 32 KB with overscan.
+    uint32_t offset_mask;
+};
+
+FetchTables fetch_tables;
 
 int pen_in_byte(int mode, unsigned b, unsigned p) {
     switch (mode) {
@@ -59,17 +64,17 @@ void prepare_fetch(uint16_t width, uint16_t height) {
         // A row start past the 2048-byte block continues in the next 16 KB
         // page; offsets beyond the 32 KB held fold back into it (the mask).
         if (g.overscan) start = static_cast<uint16_t>(start + (a / 2048) * 16384);
-        row_start[y] = start;
+        fetch_tables.row_start[y] = start;
     }
     for (unsigned x = 0; x < width; ++x) {
         unsigned xs = x / static_cast<unsigned>(g.hfactor);
         unsigned ppb = static_cast<unsigned>(g.pixel_p_byte);
-        column_place[x] = static_cast<uint16_t>((xs / ppb) * 8 + xs % ppb);
+        fetch_tables.column[x] = (xs / ppb) | (xs % ppb) << 16;
     }
     for (unsigned b = 0; b < 256; ++b)
         for (unsigned p = 0; p < 8; ++p)
-            pen_of[b * 8 + p] = static_cast<uint8_t>(pen_in_byte(g.scr_mode, b, p));
-    offset_mask = g.overscan ? 0x7FFF : 0x3FFF;
+            fetch_tables.pen_of[b * 8 + p] = static_cast<uint8_t>(pen_in_byte(g.scr_mode, b, p));
+    fetch_tables.offset_mask = g.overscan ? 0x7FFF : 0x3FFF;
 }
 
 }  // namespace
@@ -97,9 +102,10 @@ void derive_geometry(ScreenImage& image) {
 }
 
 int fetch_pixel(uint16_t x, uint16_t y) {
-    unsigned place = column_place[x];
+    const FetchTables& t = fetch_tables;
+    uint32_t column = t.column[x];
     // The column byte is added after the row start's reduction modulo 2048,
     // so a row running past its block reads on into the bytes after it.
-    unsigned offset = (row_start[y] + (place >> 3)) & offset_mask;
-    return pen_of[screen_buffer[offset] * 8u + (place & 7)];
+    uint32_t offset = (t.row_start[y] + column) & t.offset_mask;
+    return t.pen_of[screen_buffer[offset] * 8u + (column >> 16)];
 }
