@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -86,10 +87,16 @@ static int temp_fd() {
 static RunResult run(const std::vector<std::string>& args, const std::string& dir, bool merged) {
     int out_fd = temp_fd();
     int err_fd = merged ? out_fd : temp_fd();
+    // MURALIS_WRAPPER, when set, is a command (words separated by blanks)
+    // that runs the binary, such as a memory checker: it goes in front.
+    std::vector<std::string> copies;
+    if (const char* wrapper = std::getenv("MURALIS_WRAPPER")) {
+        std::istringstream words(wrapper);
+        for (std::string word; words >> word;) copies.push_back(word);
+    }
+    copies.push_back(MURALIS_BINARY);
+    copies.insert(copies.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    std::string program = MURALIS_BINARY;
-    argv.push_back(program.data());
-    std::vector<std::string> copies(args);
     for (auto& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
 
@@ -100,7 +107,7 @@ static RunResult run(const std::vector<std::string>& args, const std::string& di
         dup2(out_fd, 1);
         dup2(err_fd, 2);
         if (chdir(dir.c_str()) != 0) _exit(127);
-        execv(program.c_str(), argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     int wstatus = 0;

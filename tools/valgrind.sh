@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs the tests that start the muralis binary (the end-to-end and fault
+# tests) with every run of the binary under valgrind's memcheck: an invalid
+# read or write, a use of uninitialised memory, a bad free or a leak makes
+# that run exit with status 99, and the test fails. The binary is built
+# without sanitizers (build/valgrind). Usage: bash tools/valgrind.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+need=()
+command -v g++ >/dev/null || need+=(g++)
+command -v cmake >/dev/null || need+=(cmake)
+command -v valgrind >/dev/null || need+=(valgrind)
+[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+[ -f /usr/include/gif_lib.h ] || need+=(libgif-dev)
+if [ ${#need[@]} -gt 0 ]; then
+    echo "Installing: ${need[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build/valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURALIS_WERROR=ON >/dev/null
+cmake --build build/valgrind -j "$jobs"
+
+# Read by the tests' run of the binary: the command put in front of it.
+export MURALIS_WRAPPER="valgrind --quiet --error-exitcode=99 --leak-check=full \
+--errors-for-leak-kinds=definite,indirect,possible --show-leak-kinds=definite,indirect,possible"
+ctest --test-dir build/valgrind --output-on-failure -j "$jobs" -R 'E2eTest\.|EndToEndTest\.|FaultTest\.'
