@@ -5,11 +5,12 @@
 // Everything is checked against a model built here from the raw bytes: the
 // messages and the result of prepare_screen, the values kept (inks, mode
 // values, registers, the 32 KB of screen memory), the geometry, the report,
-// every pixel of fetch_pixel (always a pen of the mode), and the GIF file,
-// read strictly and by giflib, which must hold the pens' colours and exactly
-// the pixels of the model. Pictures above PIXEL_LIMIT (they reach
-// 40800 x 40640) are not encoded; a grid of their pixels, the last row and
-// column included, is fetched and compared instead.
+// every pixel of fetch_pixel (always a pen of the mode, also for coordinates
+// outside the picture), and the GIF file, read strictly and by giflib, which
+// must hold the pens' colours and exactly the pixels of the model. Pictures
+// above PIXEL_LIMIT (they reach 40800 x 40640) are not encoded; a grid of
+// their pixels, the last row and column included, is fetched and compared
+// instead.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -78,6 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     const std::string wrong = compare_fetch(m, fetch_pixel, PIXEL_LIMIT);
     if (!wrong.empty()) fuzz_fail(wrong);
+    // Outside the picture fetch_pixel must still read inside its buffer and
+    // tables and give a pen of the mode.
+    for (uint32_t x : {m.width, m.width + 1, 32767u, 32768u, 65535u}) {
+        for (uint32_t y : {0u, m.height, 32768u, 65535u}) {
+            const int pen = fetch_pixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+            if (pen < 0 || pen >= m.colours) fuzz_fail("a pen out of range outside the picture");
+        }
+    }
     if (uint64_t{m.width} * m.height > PIXEL_LIMIT) return 0;
 
     const std::string gif = fuzz_temp_path("OUT.GIF");
