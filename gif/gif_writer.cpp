@@ -134,7 +134,7 @@ int gif_write_image(int16_t left, int16_t top, int16_t width, int16_t height,
     pixel_source.x = 0;
     pixel_source.y = 0;
     pixel_source.callback = callback;
-    int result = lzw_compress(cs, next_pixel);
+    int result = lzw_compress(cs, pixel_source);
     if (result != 0) return result;
 
     return put_byte(0) != 0 ? 2 : 0;

@@ -67,7 +67,11 @@ void table_reset(int cs) {
     for (int i = 0; i < (1 << cs) + 2; ++i) table_add(-1, i);
 }
 
-int lzw_compress(int cs, int (*source)()) {
+namespace {
+
+// The compressor, with the source a callable that the compiler can inline.
+template <class Source>
+int compress(int cs, Source source) {
     pack_reset();
     const int clear_code = 1 << cs;
     const int end_code = clear_code + 1;
@@ -82,8 +86,8 @@ int lzw_compress(int cs, int (*source)()) {
         free_tables();
         return 3;
     }
-    // Local copies: the source is opaque to the compiler, which would
-    // otherwise reload the table pointers after every pixel.
+    // Local copies: the pixel callback is opaque to the compiler, which
+    // would otherwise reload the table pointers after every pixel.
     uint8_t* const suffixes = suffix_bytes;
     int16_t* const prefixes = prefix_codes;
     int16_t* const slots = hash_slots;
@@ -139,5 +143,20 @@ int lzw_compress(int cs, int (*source)()) {
     }
     if (result == 0) result = pack_flush();
     free_tables();
+    return result;
+}
+
+}  // namespace
+
+int lzw_compress(int cs, int (*source)()) {
+    return compress(cs, source);
+}
+
+int lzw_compress(int cs, PixelSource& source) {
+    // No one else reads the counters while the image is compressed (the
+    // callback never calls the encoder), so a local copy can stand in.
+    PixelSource walk = source;
+    int result = compress(cs, [&walk] { return next_pixel_of(walk); });
+    source = walk;
     return result;
 }

@@ -8,11 +8,18 @@
 
 #include <cstdint>
 
+#include "gif/pixel_source.h"
+
 // Compresses the pixels that source gives (until it returns -1) with LZW
 // minimum code size cs, writing the data sub-blocks through the code packer.
 // Returns 0, 2 when a sub-block could not be written, or 3 when the tables
 // could not be allocated (nothing written then).
 int lzw_compress(int cs, int (*source)());
+// The same with next_pixel's walk of source (pixel_source for
+// gif_write_image) as the pixel source: the walk runs inline in the
+// compressor's loop on a copy of source, whose counters are stored back into
+// source when the compression ends.
+int lzw_compress(int cs, PixelSource& source);
 
 // Empties the table and enters the first 2^cs + 2 codes.
 void table_reset(int cs);
