@@ -1,5 +1,6 @@
 #include "gif/lzw.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 #include "gif/code_packer.h"
@@ -26,8 +27,10 @@ void free_tables() {
 
 int hash_of(int prefix, int pixel) {
     // 16-bit unsigned arithmetic: a prefix of -1 counts as 0xFFFF.
-    uint16_t h = static_cast<uint16_t>(((pixel & 0xFF) << 8) ^ static_cast<uint16_t>(prefix));
-    return h % HASH_SLOTS;
+    unsigned h = static_cast<uint16_t>(((pixel & 0xFF) << 8) ^ static_cast<uint16_t>(prefix));
+    // Codes are below 4096 and this program's pixels below 16, so h is
+    // nearly always below 9973 already: a test costs less than the modulo.
+    return static_cast<int>(__builtin_expect(h >= HASH_SLOTS, 0) ? h % HASH_SLOTS : h);
 }
 
 int next_slot(int slot) {
@@ -106,13 +109,15 @@ int compress(int cs, Source source) {
         // table_find (prefix, pixel), with prefix never -1 here.
         const uint8_t suffix = static_cast<uint8_t>(pixel);
         int slot = hash_of(prefix, pixel);
-        int code = slots[slot];
-        while (code != -1 && (prefixes[code] != prefix || suffixes[code] != suffix)) {
+        // Compared as stored, 16 bits wide, and widened once to an index.
+        const int16_t key = static_cast<int16_t>(prefix);
+        std::ptrdiff_t code = slots[slot];
+        while (code != -1 && (prefixes[code] != key || suffixes[code] != suffix)) {
             slot = next_slot(slot);
             code = slots[slot];
         }
         if (code != -1) {
-            prefix = code;
+            prefix = static_cast<int>(code);
             continue;
         }
         result = pack_code(static_cast<uint16_t>(prefix), width);
