@@ -108,12 +108,14 @@ int compress(int cs, Source source) {
         if (pixel == -1) break;
         // table_find (prefix, pixel), with prefix never -1 here.
         const uint8_t suffix = static_cast<uint8_t>(pixel);
-        int slot = hash_of(prefix, pixel);
-        // Compared as stored, 16 bits wide, and widened once to an index.
+        // The slot unsigned and the code widened once: no sign extension
+        // before either is used as an index. The prefix is compared as
+        // stored, 16 bits wide.
+        unsigned slot = static_cast<unsigned>(hash_of(prefix, pixel));
         const int16_t key = static_cast<int16_t>(prefix);
         std::ptrdiff_t code = slots[slot];
         while (code != -1 && (prefixes[code] != key || suffixes[code] != suffix)) {
-            slot = next_slot(slot);
+            slot = static_cast<unsigned>(next_slot(static_cast<int>(slot)));
             code = slots[slot];
         }
         if (code != -1) {
