@@ -41,22 +41,22 @@ TEST(ConversionRoundTripTest, GiflibSeesTheFetchedPensAndThePaletteColours) {
     std::mt19937 random(3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SnapshotSpec spec;
-        spec.mode = c.mode;
-        spec.crtc[1] = c.r1;
-        spec.crtc[6] = c.r6;
-        spec.crtc[9] = c.r9;
-        spec.crtc[12] = c.r12;
-        spec.crtc[13] = c.r13;
+        SnapshotFields fields;
+        fields.mode = c.mode;
+        fields.crtc[1] = c.r1;
+        fields.crtc[6] = c.r6;
+        fields.crtc[9] = c.r9;
+        fields.crtc[12] = c.r12;
+        fields.crtc[13] = c.r13;
         for (int pen = 0; pen < 17; ++pen)
-            spec.inks[pen] = static_cast<uint8_t>((pen * 7 + 3) % 32);
-        for (size_t i = 0; i < spec.ram.size(); ++i) {
-            spec.ram[i] = c.random_ram
-                              ? static_cast<uint8_t>(random())
-                              : static_cast<uint8_t>((i / 37) * 29 + (i % 5 == 0 ? 0x81 : 0));
+            fields.inks[pen] = static_cast<uint8_t>((pen * 7 + 3) % 32);
+        for (size_t i = 0; i < fields.ram.size(); ++i) {
+            fields.ram[i] = c.random_ram
+                                ? static_cast<uint8_t>(random())
+                                : static_cast<uint8_t>((i / 37) * 29 + (i % 5 == 0 ? 0x81 : 0));
         }
         TempDir dir;
-        write_file(dir.file("IN.SNA"), make_snapshot(spec));
+        write_file(dir.file("IN.SNA"), make_snapshot(fields));
 
         ScreenImage image(c.colour, c.hfactor, c.vfactor);
         ASSERT_EQ(prepare_screen(image, dir.file("IN.SNA").c_str()), 0);
@@ -82,7 +82,7 @@ TEST(ConversionRoundTripTest, GiflibSeesTheFetchedPensAndThePaletteColours) {
         const RgbPalette& palette = c.colour ? palette_colour : palette_green;
         ASSERT_EQ(gif.colours.size(), 3u * image.numcolours);
         for (int pen = 0; pen < image.numcolours; ++pen) {
-            const RgbEntry& e = palette.entry[spec.inks[pen]];
+            const RgbEntry& e = palette.entry[fields.inks[pen]];
             EXPECT_EQ(gif.colours[3 * pen], scale(e.red)) << "pen " << pen;
             EXPECT_EQ(gif.colours[3 * pen + 1], scale(e.green)) << "pen " << pen;
             EXPECT_EQ(gif.colours[3 * pen + 2], scale(e.blue)) << "pen " << pen;

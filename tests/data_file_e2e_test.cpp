@@ -24,11 +24,11 @@ std::string palette_values(int step) {
 // The GIF colour table of the default mode-1 snapshot (pens 0 to 3) under the
 // palette that palette_values(step) sets; components scale from 6 to 8 bits.
 Bytes colour_table(int step) {
-    const SnapshotSpec spec;
+    const SnapshotFields fields;
     Bytes table;
     for (int pen = 0; pen < 4; ++pen) {
         for (int component = 0; component < 3; ++component) {
-            const int value = (((spec.inks[pen] * 3 + component) * step) + 1) % 64;
+            const int value = (((fields.inks[pen] * 3 + component) * step) + 1) % 64;
             table.push_back(static_cast<uint8_t>(value * 255 / 63));
         }
     }
@@ -62,9 +62,9 @@ std::string conversion(const std::string& name, bool overwrite = false) {
 
 // A snapshot whose screen uses all four pens.
 Bytes game_snapshot() {
-    SnapshotSpec spec;
-    for (int i = 0; i < 16384; ++i) spec.ram[0xC000 + i] = static_cast<uint8_t>(i * 37 + i / 80);
-    return make_snapshot(spec);
+    SnapshotFields fields;
+    for (int i = 0; i < 16384; ++i) fields.ram[0xC000 + i] = static_cast<uint8_t>(i * 37 + i / 80);
+    return make_snapshot(fields);
 }
 
 TEST(DataFileEndToEndTest, APaletteSectionChangesOnlyTheColourTable) {

@@ -33,27 +33,27 @@ struct Workspace {
 // A whole mode-0 screen of pseudo-random bytes: its GIF data far exceeds
 // any output buffer.
 Bytes noisy_snapshot() {
-    SnapshotSpec spec;
-    spec.mode = 0;
+    SnapshotFields fields;
+    fields.mode = 0;
     uint32_t seed = 12345;
-    for (uint8_t& byte : spec.ram) {
+    for (uint8_t& byte : fields.ram) {
         seed = seed * 1103515245u + 12345u;
         byte = static_cast<uint8_t>(seed >> 16);
     }
-    return make_snapshot(spec);
+    return make_snapshot(fields);
 }
 
 // The worked example: mode 1 (unless changed), R1 = 40, R6 = 25, R9 = 7,
 // R12 = 0x3D, R13 = 0x80, all RAM zero.
 Bytes example_snapshot(uint8_t mode) {
-    SnapshotSpec spec;
-    spec.mode = mode;
-    spec.crtc[1] = 40;
-    spec.crtc[6] = 25;
-    spec.crtc[9] = 7;
-    spec.crtc[12] = 0x3D;
-    spec.crtc[13] = 0x80;
-    return make_snapshot(spec);
+    SnapshotFields fields;
+    fields.mode = mode;
+    fields.crtc[1] = 40;
+    fields.crtc[6] = 25;
+    fields.crtc[9] = 7;
+    fields.crtc[12] = 0x3D;
+    fields.crtc[13] = 0x80;
+    return make_snapshot(fields);
 }
 
 // The LZW data of the tiny screen for the factors a run can give it: screen
@@ -527,7 +527,7 @@ TEST(DriverE2eTest, MergedOutputKeepsOrder) {
         write_file(ws.file("GIFDIR.SNA"), tiny_snapshot());
         fs::create_directory(ws.file("GIFDIR.GIF"));
         write_text(ws.file("BAD.SNA"), "ZK - SN");
-        SnapshotSpec v3 = tiny_spec();
+        SnapshotFields v3 = tiny_spec();
         v3.version = 3;
         write_file(ws.file("V3.SNA"), make_snapshot(v3));
         RunResult r = run_muralis_merged(c.args, ws.path());

@@ -10,13 +10,13 @@
 // The smallest useful screen: mode 1, one character of two bytes by one
 // raster line at 0xC000, so the picture is 8 x 1 pixels. Its first byte 0x88
 // gives screen pixel 0 pen 3 and the other seven pen 0.
-inline SnapshotSpec tiny_spec() {
-    SnapshotSpec spec;
-    spec.crtc[1] = 1;
-    spec.crtc[6] = 1;
-    spec.crtc[9] = 0;
-    spec.ram[0xC000] = 0x88;
-    return spec;
+inline SnapshotFields tiny_spec() {
+    SnapshotFields fields;
+    fields.crtc[1] = 1;
+    fields.crtc[6] = 1;
+    fields.crtc[9] = 0;
+    fields.ram[0xC000] = 0x88;
+    return fields;
 }
 
 inline Bytes tiny_snapshot() {

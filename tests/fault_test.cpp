@@ -56,12 +56,12 @@ std::string expected_error(std::size_t length) {
 }
 
 TEST(FaultTest, SnapshotCutAtEveryLength) {
-    SnapshotSpec spec;
-    spec.version = 3;
-    spec.crtc[12] = 0x20;  // screen at 0x8000, the block after it at 0xC000
+    SnapshotFields fields;
+    fields.version = 3;
+    fields.crtc[12] = 0x20;  // screen at 0x8000, the block after it at 0xC000
     std::mt19937 random(12);
-    for (uint8_t& byte : spec.ram) byte = static_cast<uint8_t>(random());
-    const Bytes full = make_snapshot(spec);
+    for (uint8_t& byte : fields.ram) byte = static_cast<uint8_t>(random());
+    const Bytes full = make_snapshot(fields);
     ASSERT_EQ(full.size(), 256u + 65536u);
 
     TempDir dir;
@@ -99,15 +99,15 @@ std::string name_of(int i, const char* extension) {
 // A small screen, different for every i: the mode (so that the factors'
 // defaults change from file to file), the inks and the screen memory.
 Bytes batch_snapshot(int i) {
-    SnapshotSpec spec;
-    spec.mode = static_cast<uint8_t>(i % 3);
-    spec.crtc[1] = 3;
-    spec.crtc[6] = 2;
-    spec.crtc[9] = 3;
-    for (int pen = 0; pen < 17; ++pen) spec.inks[pen] = static_cast<uint8_t>((i + 5 * pen) % 32);
+    SnapshotFields fields;
+    fields.mode = static_cast<uint8_t>(i % 3);
+    fields.crtc[1] = 3;
+    fields.crtc[6] = 2;
+    fields.crtc[9] = 3;
+    for (int pen = 0; pen < 17; ++pen) fields.inks[pen] = static_cast<uint8_t>((i + 5 * pen) % 32);
     std::mt19937 random(static_cast<unsigned>(i));
-    for (std::size_t a = 0xC000; a < 0x10000; ++a) spec.ram[a] = static_cast<uint8_t>(random());
-    return make_snapshot(spec);
+    for (std::size_t a = 0xC000; a < 0x10000; ++a) fields.ram[a] = static_cast<uint8_t>(random());
+    return make_snapshot(fields);
 }
 
 // 200 snapshots, S000.SNA to S199.SNA; the 100th, S099.SNA, ends inside its

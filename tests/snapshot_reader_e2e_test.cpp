@@ -141,7 +141,7 @@ TEST(SnapshotReaderE2eTest, MissingSnapshot) {
 TEST(SnapshotReaderE2eTest, GoodFilesConvert) {
     struct Case {
         const char* title;
-        std::function<void(SnapshotSpec&)> change;
+        std::function<void(SnapshotFields&)> change;
         std::string err;
         std::string report;
         Bytes gif;
@@ -150,31 +150,31 @@ TEST(SnapshotReaderE2eTest, GoodFilesConvert) {
     const Bytes tiny_gif = gif_file(8, 1, COLOUR_4, TINY_DATA);
     // The marker byte at one screen base, 0xFF at the three others.
     auto page = [](uint8_t r12) {
-        return [r12](SnapshotSpec& s) {
+        return [r12](SnapshotFields& s) {
             for (int base : {0x0000, 0x4000, 0x8000, 0xC000}) s.ram[base] = 0xFF;
             s.ram[((r12 >> 4) & 3) * 0x4000] = 0x88;
             s.crtc[12] = r12;
         };
     };
     const Case cases[] = {
-        {"version 1", [](SnapshotSpec&) {}, "", report(line2_c000, TINY_LINE3, TINY_LINE4),
+        {"version 1", [](SnapshotFields&) {}, "", report(line2_c000, TINY_LINE3, TINY_LINE4),
          tiny_gif},
-        {"version 2", [](SnapshotSpec& s) { s.version = 2; }, "",
+        {"version 2", [](SnapshotFields& s) { s.version = 2; }, "",
          report(line2_c000, TINY_LINE3, TINY_LINE4), tiny_gif},
-        {"version 0", [](SnapshotSpec& s) { s.version = 0; },
+        {"version 0", [](SnapshotFields& s) { s.version = 0; },
          "Warning: Version 0 may not be supported correctly!\n",
          report(line2_c000, TINY_LINE3, TINY_LINE4), tiny_gif},
         {"version 3",
-         [](SnapshotSpec& s) {
+         [](SnapshotFields& s) {
              s.version = 3;
              for (uint8_t& m : s.mode_values) m = 3;
          },
          "Warning: Version 3 may not be supported correctly!\n",
          report(line2_c000, TINY_LINE3, TINY_LINE4), tiny_gif},
-        {"version 255", [](SnapshotSpec& s) { s.version = 255; },
+        {"version 255", [](SnapshotFields& s) { s.version = 255; },
          "Warning: Version 255 may not be supported correctly!\n",
          report(line2_c000, TINY_LINE3, TINY_LINE4), tiny_gif},
-        {"128 KB", [](SnapshotSpec& s) { s.memory_kb = 128; }, "",
+        {"128 KB", [](SnapshotFields& s) { s.memory_kb = 128; }, "",
          report(line2_c000, TINY_LINE3, TINY_LINE4), tiny_gif},
         {"page 0x0000", page(0x00), "",
          report("scr_mode 1, scr_base=0, scr_offset=0, overscan=no", TINY_LINE3, TINY_LINE4),
@@ -189,7 +189,7 @@ TEST(SnapshotReaderE2eTest, GoodFilesConvert) {
         // Row 0 starts at offset 2046 of the page, row 1 runs on past the page
         // into the next block, which after 0xC000 is RAM 0x0000.
         {"overscan from 0xC000 into RAM 0x0000",
-         [](SnapshotSpec& s) {
+         [](SnapshotFields& s) {
              s.crtc[6] = 2;
              s.crtc[12] = 0x3F;
              s.crtc[13] = 0xFF;
@@ -204,7 +204,7 @@ TEST(SnapshotReaderE2eTest, GoodFilesConvert) {
                 "width=8 (8*1), height=2 (2*1), numcolours=4"),
          gif_file(8, 2, COLOUR_4, {0x05, 0x1C, 0x8E, 0x10, 0x89, 0x05})},
         {"inks keep their low 5 bits",
-         [](SnapshotSpec& s) {
+         [](SnapshotFields& s) {
              s.inks[0] = 0x54;  // 20
              s.inks[1] = 0xEB;  // 11
          },
@@ -213,13 +213,13 @@ TEST(SnapshotReaderE2eTest, GoodFilesConvert) {
                   TINY_DATA)},
         // Mode 0: byte 0x88 gives the left pixel pen 3, doubled by the
         // mode's horizontal factor.
-        {"mode byte 3 is mode 0", [](SnapshotSpec& s) { s.mode = 3; }, "",
+        {"mode byte 3 is mode 0", [](SnapshotFields& s) { s.mode = 3; }, "",
          report("scr_mode 0, scr_base=c000, scr_offset=0, overscan=no",
                 "pixel_p_byte=2, horiz.chars=2, vert.chars=1, raster_p_char=1",
                 "width=8 (4*2), height=1 (1*1), numcolours=16"),
          gif_file(8, 1, COLOUR_16, {0x05, 0x70, 0x0C, 0x40, 0x6B, 0x04})},
         // Mode 2: byte 0x88 sets pixels 0 and 4 to pen 1; each row doubled.
-        {"mode 2", [](SnapshotSpec& s) { s.mode = 0x82; }, "",
+        {"mode 2", [](SnapshotFields& s) { s.mode = 0x82; }, "",
          report("scr_mode 2, scr_base=c000, scr_offset=0, overscan=no",
                 "pixel_p_byte=8, horiz.chars=2, vert.chars=1, raster_p_char=1",
                 "width=16 (16*1), height=2 (1*2), numcolours=2"),
@@ -229,9 +229,9 @@ TEST(SnapshotReaderE2eTest, GoodFilesConvert) {
         SCOPED_TRACE(c.title);
         TempDir dir;
         write_text(dir.file("VESTRA.DAT"), "");
-        SnapshotSpec spec = tiny_spec();
-        c.change(spec);
-        write_file(dir.file("S.SNA"), make_snapshot(spec));
+        SnapshotFields fields = tiny_spec();
+        c.change(fields);
+        write_file(dir.file("S.SNA"), make_snapshot(fields));
         RunResult r = run_muralis({"S.SNA"}, dir.path());
         EXPECT_EQ(r.out, banner_with_notice() + DATA + "S.SNA -> S.GIF\n" + c.report + "\n");
         EXPECT_EQ(r.err, c.err);

@@ -33,7 +33,7 @@ void write_text(const std::string& path, const std::string& text);
 
 // The values a snapshot fixture is made of. The defaults describe the usual
 // screen: mode 1, 40 x 25 characters of 8 raster lines at 0xC000, 64 KB.
-struct SnapshotSpec {
+struct SnapshotFields {
     uint8_t version = 1;
     uint8_t inks[17] = {1, 24, 20, 6, 26, 0, 2, 8, 10, 12, 14, 16, 18, 22, 24, 16, 1};
     uint8_t mode = 1;
@@ -45,7 +45,7 @@ struct SnapshotSpec {
 
 // The file bytes of a snapshot: 256 header bytes, then memory_kb KB of RAM
 // (the 64 KB of ram, padded with zeros for 128 KB).
-Bytes make_snapshot(const SnapshotSpec& spec);
+Bytes make_snapshot(const SnapshotFields& fields);
 
 struct RunResult {
     std::string out;  // standard output
