@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
-# Installs what the tests need when it is missing, builds with warnings as
-# errors and runs the whole test suite. Usage: bash tools/run_tests.sh
+# Installs what the tests need when it is missing, then:
+#   1. builds with warnings as errors and runs the whole test suite;
+#   2. runs each fuzzer for a short while on its seed corpus;
+#   3. builds the benchmark and runs it once on a tiny case;
+#   4. runs the suite again built with AddressSanitizer and UBSan.
+# Usage: bash tools/run_tests.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/ensure_packages.sh
 
-need=()
-command -v g++ >/dev/null || need+=(g++)
-command -v cmake >/dev/null || need+=(cmake)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-[ -f /usr/include/gif_lib.h ] || need+=(libgif-dev)
-command -v groff >/dev/null || need+=(groff-base)
-if [ ${#need[@]} -gt 0 ]; then
-    echo "Installing: ${need[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+ensure_packages g++=g++ cmake=cmake libgtest-dev=/usr/include/gtest/gtest.h \
+    libgif-dev=/usr/include/gif_lib.h groff-base=groff clang=clang++ \
+    'libclang-rt-14-dev=/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' \
+    libbenchmark-dev=/usr/include/benchmark/benchmark.h
 
 jobs=$(nproc 2>/dev/null || echo 2)
+echo "== Test suite"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURALIS_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+echo "== Fuzzing, 60 seconds a target"
+bash tools/fuzz.sh 60
+
+echo "== Benchmark smoke run"
+bash bench/run.sh --smoke
+
+echo "== Test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+bash tools/sanitize.sh
