@@ -6,17 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-need=()
-command -v g++ >/dev/null || need+=(g++)
-command -v cmake >/dev/null || need+=(cmake)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-[ -f /usr/include/gif_lib.h ] || need+=(libgif-dev)
-if [ ${#need[@]} -gt 0 ]; then
-    echo "Installing: ${need[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+source tools/ensure_packages.sh
+ensure_packages g++=g++ cmake=cmake libgtest-dev=/usr/include/gtest/gtest.h \
+    libgif-dev=/usr/include/gif_lib.h groff-base=groff
 
 # Every report is fatal, also in the muralis processes that the end-to-end
 # tests start: they inherit these variables.

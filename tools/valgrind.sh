@@ -7,18 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-need=()
-command -v g++ >/dev/null || need+=(g++)
-command -v cmake >/dev/null || need+=(cmake)
-command -v valgrind >/dev/null || need+=(valgrind)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-[ -f /usr/include/gif_lib.h ] || need+=(libgif-dev)
-if [ ${#need[@]} -gt 0 ]; then
-    echo "Installing: ${need[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+source tools/ensure_packages.sh
+ensure_packages g++=g++ cmake=cmake valgrind=valgrind libgtest-dev=/usr/include/gtest/gtest.h \
+    libgif-dev=/usr/include/gif_lib.h
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build/valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURALIS_WERROR=ON >/dev/null
