@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -94,8 +93,10 @@ int convert_snapshot(const std::string& found_path, int colour, int hfactor, int
     std::string output = found_path.substr(name_start);
     output = output.substr(0, output.find('.')) + ".GIF";
     std::cout << output;
-    if (std::FILE* existing = std::fopen(output.c_str(), "rb")) {
-        std::fclose(existing);
+    // Whether the file exists is asked without opening it, which could
+    // block on a FIFO of that name.
+    struct stat existing;
+    if (stat(output.c_str(), &existing) == 0) {
         std::cout << " (overwrite)\n";
     } else {
         std::cout << std::endl;
@@ -112,7 +113,8 @@ int muralis_main(int argc, char** argv) {
     std::cout << "MURALIS (v1.2b) - Extract GIF screen from snapshot file" << std::endl;
     std::cout << "(c) 2026 the MURALIS authors, released 12 December 2026" << std::endl;
     if (argc < 2) {
-        print_usage(argv[0]);
+        // An empty argument vector is possible on some systems.
+        print_usage(argc > 0 && argv[0] != nullptr ? argv[0] : "muralis");
         return 1;
     }
     std::cout

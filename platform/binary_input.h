@@ -14,7 +14,8 @@ class BinaryInput {
     BinaryInput(const BinaryInput&) = delete;
     BinaryInput& operator=(const BinaryInput&) = delete;
 
-    // Opens path for reading, untranslated; false when it cannot be opened.
+    // Opens path for reading, untranslated; false when it cannot be opened
+    // or is not a regular file (a directory, a FIFO, a device).
     bool open(const char* path);
     void close();
 

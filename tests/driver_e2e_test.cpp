@@ -187,7 +187,7 @@ TEST(DriverE2eTest, OptionWalk) {
 // bytes, or a directory.
 struct Entry {
     std::string name;
-    enum Kind { SNAPSHOT, JUNK, DIRECTORY } kind;
+    enum Kind { SNAPSHOT, JUNK, DIRECTORY, FIFO } kind;
 };
 
 // After a run: the file holds the tiny GIF, or does not exist.
@@ -261,6 +261,21 @@ TEST(DriverE2eTest, PatternsAndNames) {
          "Cannot open GAME.SNA\n",
          1,
          {{"GAME.GIF", false}, {"LATER.GIF", false}}},
+        // Only a regular file is read as a snapshot; a FIFO must not stall the run.
+        {"NAME.SNA is a directory",
+         {{"GAME", Entry::SNAPSHOT}, {"GAME.SNA", Entry::DIRECTORY}},
+         {"GAM?"},
+         DATA + "GAME.SNA -> ERROR converting GAM?\n",
+         "Cannot open GAME.SNA\n",
+         1,
+         {{"GAME.GIF", false}}},
+        {"NAME.SNA is a FIFO",
+         {{"GAME", Entry::SNAPSHOT}, {"GAME.SNA", Entry::FIFO}},
+         {"GAM?"},
+         DATA + "GAME.SNA -> ERROR converting GAM?\n",
+         "Cannot open GAME.SNA\n",
+         1,
+         {{"GAME.GIF", false}}},
         {"several dots: the GIF name ends at the first",
          {{"my.game.v2.sna", Entry::SNAPSHOT}},
          {"MY.*"},
@@ -322,6 +337,9 @@ TEST(DriverE2eTest, PatternsAndNames) {
             if (e.kind == Entry::DIRECTORY) fs::create_directory(ws.file(e.name));
             if (e.kind == Entry::SNAPSHOT) write_file(ws.file(e.name), tiny_snapshot());
             if (e.kind == Entry::JUNK) write_text(ws.file(e.name), "not a snapshot\n");
+            if (e.kind == Entry::FIFO) {
+                ASSERT_EQ(mkfifo(ws.file(e.name).c_str(), 0644), 0);
+            }
         }
         std::vector<std::string> args;
         for (const std::string& a : c.args) args.push_back(here(a));
