@@ -37,14 +37,6 @@ void write_bytes(const std::string& path, const uint8_t* data, std::size_t size)
     if (!ok) fuzz_fail("cannot write " + path);
 }
 
-ConsoleCapture::ConsoleCapture()
-    : saved_out_(std::cout.rdbuf(out_.rdbuf())), saved_err_(std::cerr.rdbuf(err_.rdbuf())) {}
-
-ConsoleCapture::~ConsoleCapture() {
-    std::cout.rdbuf(saved_out_);
-    std::cerr.rdbuf(saved_err_);
-}
-
 void fuzz_fail(const std::string& what) {
     std::fprintf(stderr, "\n*** %s\n", what.c_str());
     std::fflush(stderr);

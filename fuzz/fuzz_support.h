@@ -9,30 +9,14 @@
 #include <streambuf>
 #include <string>
 
+#include "console_capture.h"
+
 // name inside a directory of this process, created on first use and removed
 // with its contents when the process exits.
 std::string fuzz_temp_path(const std::string& name);
 
 // Writes size bytes to path, replacing the file; aborts when it cannot.
 void write_bytes(const std::string& path, const uint8_t* data, std::size_t size);
-
-// While it lives, std::cout and std::cerr write into two strings.
-class ConsoleCapture {
-  public:
-    ConsoleCapture();
-    ~ConsoleCapture();
-    ConsoleCapture(const ConsoleCapture&) = delete;
-    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
-
-    std::string out() const { return out_.str(); }
-    std::string err() const { return err_.str(); }
-
-  private:
-    std::ostringstream out_;
-    std::ostringstream err_;
-    std::streambuf* saved_out_;
-    std::streambuf* saved_err_;
-};
 
 // Prints what went wrong on the real standard error and aborts.
 [[noreturn]] void fuzz_fail(const std::string& what);

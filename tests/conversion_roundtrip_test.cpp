@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "console_capture.h"
 #include "driver/export.h"
 #include "snapshot/geometry.h"
 #include "snapshot/screen_image.h"
@@ -60,10 +61,11 @@ TEST(ConversionRoundTripTest, GiflibSeesTheFetchedPensAndThePaletteColours) {
 
         ScreenImage image(c.colour, c.hfactor, c.vfactor);
         ASSERT_EQ(prepare_screen(image, dir.file("IN.SNA").c_str()), 0);
-        std::ostringstream report;
-        std::streambuf* saved = std::cout.rdbuf(report.rdbuf());
-        int written = write_gif(image, dir.file("OUT.GIF").c_str());
-        std::cout.rdbuf(saved);
+        int written;
+        {
+            ConsoleCapture console;
+            written = write_gif(image, dir.file("OUT.GIF").c_str());
+        }
         ASSERT_EQ(written, 0);
 
         Decoded gif = giflib_decode_file(dir.file("OUT.GIF"));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console_capture.h"
 #include "datafile/data_file_name.h"
 #include "datafile/keyword_table.h"
 #include "snapshot/palette.h"
@@ -69,18 +70,14 @@ class DataFileReaderTest : public ::testing::Test {
         if (name != nullptr) set_data_file_name(name);
         char* stored = data_file_name;
         if (name == nullptr) data_file_name = nullptr;
-        std::ostringstream out, err;
-        std::streambuf* saved_out = std::cout.rdbuf(out.rdbuf());
-        std::streambuf* saved_err = std::cerr.rdbuf(err.rdbuf());
+        ConsoleCapture console;
         int16_t errors;
         {
             DataFileReader reader;
             errors = reader.errors;
         }
-        std::cout.rdbuf(saved_out);
-        std::cerr.rdbuf(saved_err);
         data_file_name = stored;
-        return {out.str(), err.str(), errors};
+        return {console.out(), console.err(), errors};
     }
 
     TempDir dir_;

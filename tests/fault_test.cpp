@@ -13,32 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "console_capture.h"
 #include "snapshot/screen_image.h"
 #include "test_support.h"
 
 namespace {
-
-// While it lives, std::cout and std::cerr write into two strings.
-class ConsoleCapture {
-  public:
-    ConsoleCapture()
-        : saved_out_(std::cout.rdbuf(out_.rdbuf())), saved_err_(std::cerr.rdbuf(err_.rdbuf())) {}
-    ~ConsoleCapture() {
-        std::cout.rdbuf(saved_out_);
-        std::cerr.rdbuf(saved_err_);
-    }
-    ConsoleCapture(const ConsoleCapture&) = delete;
-    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
-
-    std::string out() const { return out_.str(); }
-    std::string err() const { return err_.str(); }
-
-  private:
-    std::ostringstream out_;
-    std::ostringstream err_;
-    std::streambuf* saved_out_;
-    std::streambuf* saved_err_;
-};
 
 // What the reader prints for a version-3 snapshot of 64 KB with its screen at
 // 0x8000 when the file ends after length bytes. A byte past the end reads
