@@ -20,13 +20,10 @@ ScreenImage::ScreenImage(int colour, int hfactor, int vfactor)
 }
 
 ScreenImage::~ScreenImage() {
-    if (buffer_block != nullptr) {
-        if (screen_buffer != nullptr && screen_buffer >= static_cast<uint8_t*>(buffer_block) &&
-            screen_buffer < static_cast<uint8_t*>(buffer_block) + 16) {
-            screen_buffer = nullptr;
-        }
-        std::free(buffer_block);
-    }
+    if (buffer_block == nullptr) return;
+    // screen_buffer points into the block and must not outlive it.
+    screen_buffer = nullptr;
+    std::free(buffer_block);
 }
 
 int alloc_aligned(std::size_t size, void*& block, uint8_t*& aligned) {
