@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "gif_code_stream.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -23,88 +25,23 @@ std::string at(const char* what, std::size_t position) {
 
 // Reads the LZW codes as a GIF decoder does and compares every pixel.
 std::string check_code_stream(const Bytes& data, const ExpectedGif& e) {
-    const int cs = e.code_size;
-    const int clear_code = 1 << cs;
-    const int end_code = clear_code + 1;
-    std::vector<int> prefix(4096, -1);
-    std::vector<uint8_t> suffix(4096, 0);
-    for (int i = 0; i < clear_code; ++i) suffix[i] = static_cast<uint8_t>(i);
-    int width = cs + 1;
-    int next = end_code + 1;
-    int previous = -1;
-    std::size_t bit = 0;
     const uint64_t total = uint64_t{e.width} * e.height;
-    uint64_t produced = 0;
-    std::vector<uint8_t> string;
-    bool first_code = true;
-
-    for (;;) {
-        if (bit + static_cast<std::size_t>(width) > data.size() * 8) {
-            return "the code stream ends without an end code after " + std::to_string(produced) +
-                   " pixels";
+    const CodeStream stream = read_code_stream(data, e.code_size, total);
+    for (std::size_t i = 0; i < stream.pixels.size(); ++i) {
+        const uint16_t x = static_cast<uint16_t>(i % e.width);
+        const uint16_t y = static_cast<uint16_t>(i / e.width);
+        const int want =
+            e.pixel(static_cast<uint16_t>(e.left + x), static_cast<uint16_t>(e.top + y));
+        if (stream.pixels[i] != want) {
+            return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                   std::to_string(stream.pixels[i]) + ", not " + std::to_string(want);
         }
-        int code = 0;
-        for (int i = 0; i < width; ++i, ++bit) {
-            code |= ((data[bit / 8] >> (bit % 8)) & 1) << i;
-        }
-        if (first_code && code != clear_code) return "the code stream does not begin with clear";
-        first_code = false;
-        if (code == clear_code) {
-            width = cs + 1;
-            next = end_code + 1;
-            previous = -1;
-            continue;
-        }
-        if (code == end_code) break;
-
-        if (previous == -1) {
-            if (code >= clear_code) return "a first code after clear that is no pixel";
-            string.assign(1, static_cast<uint8_t>(code));
-        } else {
-            int c = code;
-            uint8_t extra = 0;
-            bool pending = false;
-            if (code == next && next < 4096) {
-                c = previous;
-                pending = true;
-            } else if (code >= next) {
-                return "code " + std::to_string(code) + " not yet in the table";
-            }
-            string.clear();
-            for (; c != -1; c = prefix[c]) string.push_back(suffix[c]);
-            std::reverse(string.begin(), string.end());
-            if (pending) {
-                extra = string[0];
-                string.push_back(extra);
-            }
-            if (next < 4096) {
-                prefix[next] = previous;
-                suffix[next] = string[0];
-                ++next;
-                if (next == (1 << width) && width < 12) ++width;
-            }
-        }
-        for (uint8_t value : string) {
-            if (produced >= total) return "more pixels than the image holds";
-            const uint16_t x = static_cast<uint16_t>(produced % e.width);
-            const uint16_t y = static_cast<uint16_t>(produced / e.width);
-            const int want =
-                e.pixel(static_cast<uint16_t>(e.left + x), static_cast<uint16_t>(e.top + y));
-            if (value != want) {
-                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                       std::to_string(value) + ", not " + std::to_string(want);
-            }
-            ++produced;
-        }
-        previous = code;
     }
-    if (produced != total) {
-        return "end code after " + std::to_string(produced) + " of " + std::to_string(total) +
-               " pixels";
+    if (!stream.error.empty()) return stream.error;
+    if (stream.pixels.size() != total) {
+        return "end code after " + std::to_string(stream.pixels.size()) + " of " +
+               std::to_string(total) + " pixels";
     }
-    const std::size_t used = (bit + 7) / 8;
-    if (used != data.size()) return "data after the end code";
-    if (bit % 8 != 0 && (data[used - 1] >> (bit % 8)) != 0) return "bits set after the end code";
     return "";
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gif/gif_writer.h"
+#include "gif_code_stream.h"
 #include "test_support.h"
 
 namespace {
@@ -46,17 +47,10 @@ Bytes data_blocks(const Bytes& gif, size_t table_entries) {
     return Bytes(gif.begin() + static_cast<long>(start), gif.end() - 2);
 }
 
-// Reads an LZW code stream strictly by the GIF decoder's rules: sub-blocks of
-// 255 bytes but the last (1 to 255 bytes), codes least significant bit first,
-// the width growing once the next free code reaches 2^width, a clear code
-// first, the end code read whole at its width, and only zero bits after it.
-// Returns the pixels, or fails the test.
-struct StreamFacts {
-    bool end_code_widened = false;  // the last data code's entry widened the end code
-    bool ends_at_byte_top = false;  // the end code's last bit is bit 7 of the last byte
-};
-
-std::vector<int> read_code_stream(const Bytes& blocks, int cs, StreamFacts* facts = nullptr) {
+// Reads the data sub-blocks (count bytes included) strictly: 255 bytes each
+// but the last, which holds 1 to 255, then the code stream as a decoder reads
+// it. Returns the pixels, or fails the test.
+std::vector<int> decode_blocks(const Bytes& blocks, int cs, CodeStream* facts = nullptr) {
     Bytes data;
     size_t pos = 0;
     while (pos < blocks.size() && blocks[pos] != 0) {
@@ -72,77 +66,10 @@ std::vector<int> read_code_stream(const Bytes& blocks, int cs, StreamFacts* fact
     }
     EXPECT_EQ(pos, blocks.size()) << "an empty sub-block";
 
-    size_t bit = 0;
-    auto read = [&](int width, int& code) {
-        if (bit + static_cast<size_t>(width) > data.size() * 8) return false;
-        code = 0;
-        for (int i = 0; i < width; ++i, ++bit) code |= ((data[bit / 8] >> (bit % 8)) & 1) << i;
-        return true;
-    };
-
-    const int clear = 1 << cs, end = clear + 1;
-    std::vector<int> prefix(4096, -1), suffix(4096, 0);
-    for (int i = 0; i < clear; ++i) suffix[i] = i;
-    auto expand = [&](int code) {
-        std::vector<int> s;
-        for (; code != -1; code = prefix[code]) s.insert(s.begin(), suffix[code]);
-        return s;
-    };
-
-    std::vector<int> pixels;
-    int width = cs + 1, next = clear + 2, prev = -1, code = 0;
-    bool first = true, widened = false;
-    for (;;) {
-        if (!read(width, code)) {
-            ADD_FAILURE() << "the code stream ends inside a code (width " << width << ")";
-            return pixels;
-        }
-        if (first) {
-            EXPECT_EQ(code, clear) << "the stream does not begin with a clear code";
-        }
-        first = false;
-        if (code == clear) {
-            width = cs + 1;
-            next = clear + 2;
-            prev = -1;
-            continue;
-        }
-        if (code == end) {
-            if (facts != nullptr) *facts = {widened, bit % 8 == 0};
-            break;
-        }
-        widened = false;
-        std::vector<int> s;
-        if (prev == -1) {
-            EXPECT_LT(code, clear);
-            s = expand(code);
-        } else {
-            if (code < next) {
-                s = expand(code);
-            } else {
-                EXPECT_EQ(code, next) << "a code beyond the table";
-                s = expand(prev);
-                s.push_back(s[0]);
-            }
-            if (next < 4096) {
-                prefix[next] = prev;
-                suffix[next] = s[0];
-                ++next;
-                if (next == (1 << width) && width < 12) {
-                    ++width;
-                    widened = true;
-                }
-            }
-        }
-        pixels.insert(pixels.end(), s.begin(), s.end());
-        prev = code;
-    }
-    size_t last_byte_bits = bit % 8;
-    EXPECT_EQ((bit + 7) / 8, data.size()) << "bytes after the end code";
-    if (last_byte_bits != 0) {
-        EXPECT_EQ(data.back() >> last_byte_bits, 0) << "non-zero bits after the end code";
-    }
-    return pixels;
+    CodeStream stream = read_code_stream(data, cs, UINT64_MAX);
+    EXPECT_EQ(stream.error, "");
+    if (facts != nullptr) *facts = stream;
+    return std::vector<int>(stream.pixels.begin(), stream.pixels.end());
 }
 
 TEST(GifEncoderTest, CountBits) {
@@ -271,7 +198,7 @@ TEST(GifEncoderTest, ImageRectangleDefaultsAndNegativeValues) {
         EXPECT_EQ(word(24), c.out_width);
         EXPECT_EQ(word(26), c.out_height);
         EXPECT_EQ(calls, c.out_width * c.out_height);
-        std::vector<int> pixels = read_code_stream(data_blocks(gif, 2), 2);
+        std::vector<int> pixels = decode_blocks(data_blocks(gif, 2), 2);
         EXPECT_EQ(pixels.size(), static_cast<size_t>(calls));
     }
 }
@@ -291,8 +218,8 @@ TEST(GifEncoderTest, EveryLengthReadsBackExactly) {
                 for (int& p : pixels)
                     p = static_cast<int>(random() % static_cast<unsigned>(colours));
                 Bytes gif = encode(n, 1, colours, pixels);
-                StreamFacts facts;
-                std::vector<int> back = read_code_stream(
+                CodeStream facts;
+                std::vector<int> back = decode_blocks(
                     data_blocks(gif, static_cast<size_t>(colours)), colours == 4 ? 2 : 4, &facts);
                 ASSERT_EQ(back, pixels) << n << " pixels, " << colours << " colours";
                 if (facts.end_code_widened && facts.ends_at_byte_top) ++widened_at_byte_top;
@@ -321,9 +248,9 @@ TEST(GifEncoderTest, LargeImagesWithTableResetsDecodeWithGiflib) {
         }
         Bytes gif = encode(c.width, c.height, c.colours, pixels);
         int cs = std::max(2, count_bits(static_cast<uint16_t>(c.colours)));
-        EXPECT_EQ(read_code_stream(
-                      data_blocks(gif, 1u << count_bits(static_cast<uint16_t>(c.colours))), cs),
-                  pixels);
+        EXPECT_EQ(
+            decode_blocks(data_blocks(gif, 1u << count_bits(static_cast<uint16_t>(c.colours))), cs),
+            pixels);
         Decoded decoded = giflib_decode(gif);
         ASSERT_TRUE(decoded.ok) << decoded.error;
         EXPECT_EQ(decoded.width, c.width);
