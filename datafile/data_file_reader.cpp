@@ -1,7 +1,5 @@
 #include "datafile/data_file_reader.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -9,6 +7,8 @@
 
 #include "datafile/data_file_name.h"
 #include "datafile/keyword_table.h"
+#include "platform/file_facts.h"
+#include "platform/file_open.h"
 #include "snapshot/palette.h"
 
 namespace {
@@ -40,16 +40,16 @@ DataFileReader::DataFileReader() : errors(0) {
     const char* name = data_file_name != nullptr ? data_file_name : "VESTRA.DAT";
     std::cout << "DATA: Using " << name << '\n';
     errno = 0;
-    open(name, std::ios::in);
-    // A directory opens for reading here, then fails at the first read; say
-    // so instead of reading it as an empty file.
-    struct stat info;
-    if (is_open() && stat(name, &info) == 0 && S_ISDIR(info.st_mode)) {
-        close();
-        errno = EISDIR;
+    open_binary_input(*this, name);
+    int open_error = errno;
+    // A directory opens for reading on some systems, then fails at the first
+    // read, and on others fails to open with "Permission denied"; either way
+    // say what it is instead of reading it as an empty file.
+    if (is_directory(name)) {
+        if (is_open()) close();
+        open_error = EISDIR;
     }
     if (!is_open()) {
-        const int open_error = errno;
         std::cerr << name << ": " << std::strerror(open_error) << '\n';
         errors = 1;
         return;

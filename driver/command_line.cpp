@@ -1,7 +1,5 @@
 #include "driver/command_line.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -10,6 +8,8 @@
 #include "datafile/data_file_reader.h"
 #include "driver/export.h"
 #include "platform/dir_search.h"
+#include "platform/file_facts.h"
+#include "platform/path_syntax.h"
 #include "snapshot/screen_image.h"
 
 namespace {
@@ -49,18 +49,10 @@ void read_data_file(const char* name) {
     { DataFileReader reader; }
 }
 
-// True when both paths name one existing file.
-bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa, sb;
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
 }  // namespace
 
 int print_usage(const char* program_path) {
-    const char* base = std::strrchr(program_path, '\\');
-    base = base != nullptr ? base + 1 : program_path;
+    const char* base = program_path + program_name_start(program_path);
     std::cout << "Usage: " << base << " [/pc|/pg] [/h n] [/v n] [/d file.dat]  file(s)[.sna]...\n"
               << "\t/pg=palette green, /pc=palette colour (default)\n"
               << "\t[/h 1=horizontal factor 1, /v 1=vertical factor 1]\n"
@@ -82,8 +74,7 @@ int print_usage(const char* program_path) {
 int convert_snapshot(const std::string& found_path, int colour, int hfactor, int vfactor) {
     ScreenImage image(colour, hfactor, vfactor);
 
-    std::size_t slash = found_path.rfind('/');
-    std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t name_start = directory_part_length(found_path);
     std::string input = found_path;
     if (input.find('.', name_start) == std::string::npos) input += ".SNA";
 
@@ -95,8 +86,7 @@ int convert_snapshot(const std::string& found_path, int colour, int hfactor, int
     std::cout << output;
     // Whether the file exists is asked without opening it, which could
     // block on a FIFO of that name.
-    struct stat existing;
-    if (stat(output.c_str(), &existing) == 0) {
+    if (path_exists(output)) {
         std::cout << " (overwrite)\n";
     } else {
         std::cout << std::endl;

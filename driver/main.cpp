@@ -1,12 +1,14 @@
-#include <unistd.h>
-
-#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "driver/command_line.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
-    // Standard output is unit-buffered on a terminal, so a progress line
-    // shows at once; standard error is unbuffered and tied to it.
-    if (isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IONBF, 0);
-    return muralis_main(argc, argv) & 0xFF;
+    prepare_standard_streams();
+    std::vector<std::string> arguments = program_arguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    return muralis_main(static_cast<int>(arguments.size()), pointers.data()) & 0xFF;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "gif/lzw.h"
+#include "platform/file_open.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ int gif_begin(const char* name, uint16_t width, uint16_t height, int16_t colours
     screen_width = width;
 
     close_output();  // a file left open by an earlier, unfinished run
-    output = std::fopen(name, "wb");
+    output = open_binary_output(name);
     if (output == nullptr) return 1;
     std::setvbuf(output, nullptr, _IOFBF, OUTPUT_BUFFER);
 

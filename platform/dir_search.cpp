@@ -1,9 +1,9 @@
 #include "platform/dir_search.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
+
+#include "platform/directory_listing.h"
+#include "platform/path_syntax.h"
 
 static char fold(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -33,24 +33,15 @@ bool wildcard_match(const std::string& pattern, const std::string& name) {
 }
 
 bool DirSearch::start(const std::string& pattern) {
-    std::size_t slash = pattern.rfind('/');
-    directory_ = slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
-    std::string name_pattern = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
-    matches_.clear();
+    const std::size_t split = directory_part_length(pattern);
+    directory_ = pattern.substr(0, split);
+    const std::string name_pattern = pattern.substr(split);
     position_ = 0;
     name_.clear();
 
-    DIR* dir = opendir(directory_.empty() ? "." : directory_.c_str());
-    if (dir == nullptr) return false;
-    while (const dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name.empty() || name[0] == '.' || !wildcard_match(name_pattern, name)) continue;
-        struct stat info;
-        if (stat((directory_ + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-            matches_.push_back(name);
-        }
-    }
-    closedir(dir);
+    matches_ = list_files(directory_, [&name_pattern](const std::string& name) {
+        return !name.empty() && name[0] != '.' && wildcard_match(name_pattern, name);
+    });
     std::sort(matches_.begin(), matches_.end());
     return next();
 }

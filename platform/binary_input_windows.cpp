@@ -1,0 +1,35 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "platform/binary_input.h"
+#include "platform/dos_devices_windows.h"
+#include "platform/utf16_windows.h"
+
+bool BinaryInput::open(const char* path) {
+    close();
+    at_end_ = false;
+    // A device name (NUL, CON, COM1, also with an extension) is never
+    // opened: opening a serial port or the console can wait or change it.
+    if (names_dos_device(path)) return false;
+    // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open; a file
+    // is taken only when it lives on a disk.
+    HANDLE handle = CreateFileW(widen(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        CloseHandle(handle);
+        return false;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return false;
+    }
+    file_ = _fdopen(fd, "rb");
+    if (file_ == nullptr) _close(fd);  // closes the handle too
+    return file_ != nullptr;
+}
