@@ -1,6 +1,6 @@
-#include "platform/file_facts.h"
-
 #include <sys/stat.h>
+
+#include "platform/file_facts.h"
 
 bool path_exists(const std::string& path) {
     struct stat info;

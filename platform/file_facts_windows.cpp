@@ -10,9 +10,9 @@ namespace {
 // for its attributes (access 0 reads no data and locks nothing out).
 bool file_identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
     if (names_dos_device(path)) return false;
-    HANDLE handle = CreateFileW(widen(path).c_str(), 0,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle =
+        CreateFileW(widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     const bool ok = GetFileInformationByHandle(handle, &info) != 0;
     CloseHandle(handle);
