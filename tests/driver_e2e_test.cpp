@@ -101,11 +101,15 @@ std::string usage(const std::string& base) {
 TEST(DriverE2eTest, NoArgumentsShowsBannerAndUsage) {
     Workspace ws;
     RunResult r = run_muralis({}, ws.path());
-    // The path holds no '\', so the whole path stands as the base name.
+    // A POSIX path holds no '\', so the whole path stands as the base name;
+    // on Windows the name follows the last separator.
+    const std::string base = testing_windows_binary()
+                                 ? std::filesystem::path(muralis_binary()).filename().string()
+                                 : muralis_binary();
     const std::string banner =
         "MURALIS (v1.2b) - Extract GIF screen from snapshot file\n"
         "(c) 2026 the MURALIS authors, released 12 December 2026\n";
-    EXPECT_EQ(r.out, banner + usage(MURALIS_BINARY));
+    EXPECT_EQ(r.out, banner + usage(base));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
 }
@@ -463,6 +467,7 @@ TEST(DriverE2eTest, GifFileFailures) {
         std::string out;  // after the banner
         std::string err;
         bool noisy = false;
+        bool posix_only = false;  // /dev/full has no counterpart on Windows
     };
     const std::string ok = tiny_report();
     const Case cases[] = {
@@ -486,7 +491,7 @@ TEST(DriverE2eTest, GifFileFailures) {
         {"a full disk",
          [](const Workspace& ws) { fs::create_symlink("/dev/full", ws.file("A.GIF")); }, "A.SNA",
          "A.SNA -> A.GIF (overwrite)\n" + ok + "ERROR converting A.SNA\n",
-         "ERROR: Writing to GIF file\n"},
+         "ERROR: Writing to GIF file\n", false, true},
         // The image data fails first, then the end of the file.
         {"a full disk under a large picture",
          [](const Workspace& ws) { fs::create_symlink("/dev/full", ws.file("A.GIF")); }, "A.SNA",
@@ -496,9 +501,10 @@ TEST(DriverE2eTest, GifFileFailures) {
          "pixel_p_byte=2, horiz.chars=80, vert.chars=25, raster_p_char=8\n"
          "width=320 (160*2), height=200 (200*1), numcolours=16\n"
          "ERROR converting A.SNA\n",
-         "ERROR: Writing to GIF file\nERROR: Writing to GIF file\n", true},
+         "ERROR: Writing to GIF file\nERROR: Writing to GIF file\n", true, true},
     };
     for (const Case& c : cases) {
+        if (c.posix_only && testing_windows_binary()) continue;
         SCOPED_TRACE(c.title);
         Workspace ws;
         const Bytes snapshot = c.noisy ? noisy_snapshot() : tiny_snapshot();

@@ -84,6 +84,28 @@ static int temp_fd() {
     return fd;
 }
 
+std::string muralis_binary() {
+    const char* chosen = std::getenv("MURALIS_BINARY");
+    return chosen != nullptr && *chosen != '\0' ? chosen : MURALIS_BINARY;
+}
+
+bool testing_windows_binary() {
+    const char* target = std::getenv("MURALIS_TARGET");
+    return target != nullptr && std::string(target) == "windows";
+}
+
+// The Windows program writes its console text with CR LF line ends; they
+// become '\n' here, and a bare LF is marked so that no comparison passes.
+static std::string unix_line_ends(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += "<LF without CR>";
+        out += text[i];
+    }
+    return out;
+}
+
 static RunResult run(const std::vector<std::string>& args, const std::string& dir, bool merged) {
     int out_fd = temp_fd();
     int err_fd = merged ? out_fd : temp_fd();
@@ -94,7 +116,7 @@ static RunResult run(const std::vector<std::string>& args, const std::string& di
         std::istringstream words(wrapper);
         for (std::string word; words >> word;) copies.push_back(word);
     }
-    copies.push_back(MURALIS_BINARY);
+    copies.push_back(muralis_binary());
     copies.insert(copies.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : copies) argv.push_back(a.data());
@@ -118,6 +140,10 @@ static RunResult run(const std::vector<std::string>& args, const std::string& di
     if (!merged) {
         result.err = slurp_fd(err_fd);
         close(err_fd);
+    }
+    if (testing_windows_binary()) {
+        result.out = unix_line_ends(result.out);
+        result.err = unix_line_ends(result.err);
     }
     close(out_fd);
     return result;

@@ -53,6 +53,17 @@ struct RunResult {
     int status = -1;  // exit status, or -1 when the process did not exit normally
 };
 
+// The program under test: $MURALIS_BINARY when set (such as the Windows
+// build's muralis.exe, run through MURALIS_WRAPPER=wine), else the one built
+// beside the tests.
+std::string muralis_binary();
+
+// True when MURALIS_TARGET is "windows": the program under test is the
+// Windows build. Its console text comes with CR LF line ends, which the runs
+// below turn into '\n'; cases that need POSIX files (FIFOs, /dev/full,
+// permissions) skip.
+bool testing_windows_binary();
+
 // Runs the muralis binary with the arguments in directory dir, with no
 // standard input; standard output and standard error captured apart.
 RunResult run_muralis(const std::vector<std::string>& args, const std::string& dir);
