@@ -3,9 +3,9 @@
 #include "datafile/data_file_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -54,15 +54,13 @@ class DataFileReaderTest : public ::testing::Test {
     void SetUp() override {
         saved_green_ = palette_green;
         saved_colour_ = palette_colour;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        saved_cwd_ = cwd;
-        ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+        saved_cwd_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_.path());
     }
     void TearDown() override {
         palette_green = saved_green_;
         palette_colour = saved_colour_;
-        EXPECT_EQ(chdir(saved_cwd_.c_str()), 0);
+        std::filesystem::current_path(saved_cwd_);
     }
 
     // Constructs a reader for the name with both console streams captured.
@@ -83,7 +81,7 @@ class DataFileReaderTest : public ::testing::Test {
     TempDir dir_;
     RgbPalette saved_green_;
     RgbPalette saved_colour_;
-    std::string saved_cwd_;
+    std::filesystem::path saved_cwd_;
 };
 
 TEST_F(DataFileReaderTest, StatementsWarningsAndPalettes) {

@@ -1,24 +1,26 @@
 #include "test_support.h"
 
-#include <fcntl.h>
-#include <gif_lib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
+#include <random>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
-    std::string templ = (fs::temp_directory_path() / "muralis-test-XXXXXX").string();
-    if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = templ;
+    static std::mt19937 random{std::random_device{}()};
+    // create_directory is false when the name is taken: draw again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate =
+            fs::temp_directory_path() / ("muralis-test-" + std::to_string(random() % 1000000000));
+        if (fs::create_directory(candidate)) {
+            path_ = candidate.generic_string();
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary directory");
 }
 
 TempDir::~TempDir() {
@@ -67,21 +69,10 @@ Bytes make_snapshot(const SnapshotFields& fields) {
     return file;
 }
 
-static std::string slurp_fd(int fd) {
-    std::string text;
-    lseek(fd, 0, SEEK_SET);
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-    return text;
-}
-
-static int temp_fd() {
-    std::string templ = (fs::temp_directory_path() / "muralis-out-XXXXXX").string();
-    int fd = mkstemp(templ.data());
-    if (fd < 0) throw std::runtime_error("mkstemp failed");
-    unlink(templ.c_str());
-    return fd;
+std::string banner_with_notice() {
+    return "MURALIS (v1.2b) - Extract GIF screen from snapshot file\n"
+           "(c) 2026 the MURALIS authors, released 12 December 2026\n"
+           "GIF(sm) is a service mark of CompuServe Incorporated, which owns the GIF format.\n";
 }
 
 std::string muralis_binary() {
@@ -92,109 +83,4 @@ std::string muralis_binary() {
 bool testing_windows_binary() {
     const char* target = std::getenv("MURALIS_TARGET");
     return target != nullptr && std::string(target) == "windows";
-}
-
-// The Windows program writes its console text with CR LF line ends; they
-// become '\n' here, and a bare LF is marked so that no comparison passes.
-static std::string unix_line_ends(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += "<LF without CR>";
-        out += text[i];
-    }
-    return out;
-}
-
-static RunResult run(const std::vector<std::string>& args, const std::string& dir, bool merged) {
-    int out_fd = temp_fd();
-    int err_fd = merged ? out_fd : temp_fd();
-    // MURALIS_WRAPPER, when set, is a command (words separated by blanks)
-    // that runs the binary, such as a memory checker: it goes in front.
-    std::vector<std::string> copies;
-    if (const char* wrapper = std::getenv("MURALIS_WRAPPER")) {
-        std::istringstream words(wrapper);
-        for (std::string word; words >> word;) copies.push_back(word);
-    }
-    copies.push_back(muralis_binary());
-    copies.insert(copies.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null_fd = open("/dev/null", O_RDONLY);
-        dup2(null_fd, 0);
-        dup2(out_fd, 1);
-        dup2(err_fd, 2);
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    RunResult result;
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    result.out = slurp_fd(out_fd);
-    if (!merged) {
-        result.err = slurp_fd(err_fd);
-        close(err_fd);
-    }
-    if (testing_windows_binary()) {
-        result.out = unix_line_ends(result.out);
-        result.err = unix_line_ends(result.err);
-    }
-    close(out_fd);
-    return result;
-}
-
-RunResult run_muralis(const std::vector<std::string>& args, const std::string& dir) {
-    return run(args, dir, false);
-}
-
-RunResult run_muralis_merged(const std::vector<std::string>& args, const std::string& dir) {
-    return run(args, dir, true);
-}
-
-std::string banner_with_notice() {
-    return "MURALIS (v1.2b) - Extract GIF screen from snapshot file\n"
-           "(c) 2026 the MURALIS authors, released 12 December 2026\n"
-           "GIF(sm) is a service mark of CompuServe Incorporated, which owns the GIF format.\n";
-}
-
-Decoded giflib_decode_file(const std::string& path) {
-    Decoded out;
-    int error = 0;
-    GifFileType* file = DGifOpenFileName(path.c_str(), &error);
-    if (file == nullptr) {
-        out.error = GifErrorString(error);
-        return out;
-    }
-    if (DGifSlurp(file) != GIF_OK) {
-        out.error = GifErrorString(file->Error);
-    } else if (file->ImageCount != 1) {
-        out.error = "not one image";
-    } else {
-        const SavedImage& image = file->SavedImages[0];
-        out.ok = true;
-        out.width = image.ImageDesc.Width;
-        out.height = image.ImageDesc.Height;
-        out.pixels.assign(image.RasterBits, image.RasterBits + static_cast<size_t>(out.width) *
-                                                                   static_cast<size_t>(out.height));
-        if (file->SColorMap != nullptr) {
-            for (int i = 0; i < file->SColorMap->ColorCount; ++i) {
-                const GifColorType& colour = file->SColorMap->Colors[i];
-                out.colours.insert(out.colours.end(), {colour.Red, colour.Green, colour.Blue});
-            }
-        }
-    }
-    DGifCloseFile(file, &error);
-    return out;
-}
-
-Decoded giflib_decode(const Bytes& gif) {
-    TempDir dir;
-    write_file(dir.file("decode.gif"), gif);
-    return giflib_decode_file(dir.file("decode.gif"));
 }
