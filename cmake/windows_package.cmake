@@ -1,0 +1,23 @@
+# The Windows release: `cpack -G ZIP` in the mingw-w64 build gives
+# muralis-VERSION-win64.zip with muralis.exe, README.md and the manual page
+# as plain text (CR LF line ends) in one folder.
+find_program(GROFF groff REQUIRED)
+add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/muralis.txt
+    COMMAND sh -c "${GROFF} -man -Tascii -P-cbou ${PROJECT_SOURCE_DIR}/doc/muralis.1 | sed 's/$/\\r/' > ${PROJECT_BINARY_DIR}/muralis.txt"
+    DEPENDS ${PROJECT_SOURCE_DIR}/doc/muralis.1
+    COMMENT "Rendering the manual page as text"
+    VERBATIM)
+add_custom_target(manual_text ALL DEPENDS ${PROJECT_BINARY_DIR}/muralis.txt)
+
+install(TARGETS muralis RUNTIME DESTINATION .)
+install(FILES README.md ${PROJECT_BINARY_DIR}/muralis.txt DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME muralis)
+set(CPACK_PACKAGE_VENDOR "The MURALIS authors")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION}.0)
+set(CPACK_PACKAGE_FILE_NAME muralis-${PROJECT_VERSION}.0-win64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
