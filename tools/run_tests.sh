@@ -3,7 +3,8 @@
 #   1. builds with warnings as errors and runs the whole test suite;
 #   2. runs each fuzzer for a short while on its seed corpus;
 #   3. builds the benchmark and runs it once on a tiny case;
-#   4. runs the suite again built with AddressSanitizer and UBSan.
+#   4. runs the suite again built with AddressSanitizer and UBSan;
+#   5. cross-builds the Windows program and runs its tests under wine.
 # Usage: bash tools/run_tests.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,3 +29,6 @@ bash bench/run.sh --smoke
 
 echo "== Test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 bash tools/sanitize.sh
+
+echo "== Windows build, tested under wine"
+bash tools/windows_tests.sh

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows program with mingw-w64 and proves it under wine:
+#   1. muralis.exe and the unit tests, built with warnings as errors; the
+#      program imports no DLL but the system's; the release zip is made;
+#   2. the unit tests run under wine;
+#   3. the host's end-to-end tests (build/test, made by run_tests.sh or
+#      built here) run against muralis.exe, the Windows-only cases included;
+#   4. the sample pictures made by muralis.exe equal the Linux build's, byte
+#      for byte.
+# Nothing of wine is left running at the end.
+# Usage: bash tools/windows_tests.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+source tools/ensure_packages.sh
+
+ensure_packages g++=g++ cmake=cmake libgtest-dev=/usr/src/googletest/CMakeLists.txt \
+    libgif-dev=/usr/include/gif_lib.h groff-base=groff \
+    g++-mingw-w64-x86-64-posix=x86_64-w64-mingw32-g++-posix wine=wine wine64=/usr/lib/wine/wine64 \
+    unzip=unzip
+
+jobs=$(nproc 2>/dev/null || echo 2)
+win="$root/build/win"
+host="$root/build/test"
+
+# A wine prefix of the build's own, without the .NET and HTML engines that
+# a new prefix would offer to download; console programs only.
+export WINEPREFIX="$root/build/wine-prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+
+echo "== Cross build (mingw-w64)"
+cmake -S . -B "$win" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DMURALIS_WERROR=ON >/dev/null
+cmake --build "$win" -j "$jobs"
+imports=$(x86_64-w64-mingw32-objdump -p "$win/muralis.exe" | sed -n 's/.*DLL Name: //p' | sort)
+for dll in $imports; do
+    case "${dll,,}" in
+        kernel32.dll | msvcrt.dll | shell32.dll) ;;
+        *) echo "muralis.exe needs $dll beside it"; exit 1 ;;
+    esac
+done
+(cd "$win" && cpack -G ZIP >/dev/null)
+unzip -l "$win/muralis-"*"-win64.zip" | grep -q "muralis.exe" || { echo "no muralis.exe in the zip"; exit 1; }
+
+echo "== Starting wine (a new prefix takes a while)"
+wineboot -i >/dev/null 2>&1 || true
+
+echo "== Unit tests under wine"
+ctest --test-dir "$win" --output-on-failure -j "$jobs"
+
+echo "== End-to-end tests against muralis.exe"
+if [ ! -x "$host/tests/driver_e2e_test" ]; then
+    cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURALIS_WERROR=ON >/dev/null
+    cmake --build "$host" -j "$jobs"
+fi
+MURALIS_BINARY="$win/muralis.exe" MURALIS_TARGET=windows MURALIS_WRAPPER=wine \
+    ctest --test-dir "$host" -L e2e --output-on-failure -j "$jobs"
+
+echo "== Sample pictures: muralis.exe against the Linux build"
+pictures="$root/build/win-samples"
+rm -rf "$pictures"
+mkdir -p "$pictures/linux" "$pictures/windows"
+(cd "$pictures/linux" && "$host/muralis" /d /dev/null "$root/examples/*.SNA" >/dev/null)
+(cd "$pictures/windows" && wine "$win/muralis.exe" /d NUL "$root/examples/*.SNA" >/dev/null)
+count=0
+for gif in "$pictures/linux"/*.GIF; do
+    cmp "$gif" "$pictures/windows/$(basename "$gif")"
+    count=$((count + 1))
+done
+[ "$count" -gt 0 ] || { echo "no sample pictures made"; exit 1; }
+[ "$(ls "$pictures/windows" | wc -l)" -eq "$count" ] || { echo "other pictures on Windows"; exit 1; }
+echo "$count sample pictures identical"
