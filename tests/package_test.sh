@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the Debian package from the build tree given as $1, unpacks it into a
 # temporary root and runs the installed binary: the usage screen, status 1.
+# The package's changelog must begin with the package's version.
 set -u
 build=$1
 if ! command -v dpkg-deb >/dev/null 2>&1 || ! command -v cpack >/dev/null 2>&1; then
@@ -15,9 +16,16 @@ deb=$(ls "$work"/muralis_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || { echo "no package built"; cat "$work/cpack.log"; exit 1; }
 dpkg-deb --field "$deb" Package Version Architecture Maintainer Depends Section Description
 dpkg-deb -x "$deb" "$work/root"
-for f in usr/bin/muralis usr/share/man/man1/muralis.1; do
+for f in usr/bin/muralis usr/share/man/man1/muralis.1.gz usr/share/doc/muralis/copyright \
+    usr/share/doc/muralis/changelog.gz; do
     [ -f "$work/root/$f" ] || { echo "missing in the package: $f"; exit 1; }
 done
+version=$(dpkg-deb --field "$deb" Version)
+entry=$(gzip -dc "$work/root/usr/share/doc/muralis/changelog.gz" | head -n 1)
+case $entry in
+    "muralis ($version) "*) ;;
+    *) echo "the changelog's first entry is not version $version: $entry"; exit 1 ;;
+esac
 "$work/root/usr/bin/muralis" >"$work/out" 2>&1
 status=$?
 if [ "$status" -ne 1 ]; then echo "exit status $status, expected 1"; exit 1; fi
