@@ -1,7 +1,7 @@
 # Sourced by the build and test scripts. ensure_packages takes arguments of
 # the form PACKAGE=PROBE, where PROBE is a command name or an absolute path
 # (a glob is fine); every Debian package whose probe is missing is installed
-# with apt-get in one go.
+# with apt-get in one go, through sudo when the caller is not root.
 ensure_packages() {
     local missing=() item package probe
     for item in "$@"; do
@@ -14,8 +14,17 @@ ensure_packages() {
         fi
     done
     [ ${#missing[@]} -eq 0 ] && return 0
+    # Not root: through sudo, which asks for the password if it must.
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "Missing: ${missing[*]}. Install them as root:" \
+                "apt-get install ${missing[*]}" >&2
+            return 1
+        fi
+        as_root=(sudo)
+    fi
     echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq "${missing[@]}" >/dev/null
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
