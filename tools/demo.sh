@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds muralis and converts the bundled sample snapshots three times:
+# Installs what the build needs when it is missing (g++, cmake, make, with
+# apt-get), builds muralis and converts the bundled sample snapshots three times:
 #   build/demo        with the built-in palettes
 #   build/demo/warm   with the warmer colour palette of examples/VESTRA.DAT
 #   build/demo/green  with the green monitor (/pg)
 # Usage: bash tools/demo.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/tools/ensure_packages.sh"
+ensure_packages g++=g++ cmake=cmake make=make
+
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DMURALIS_BUILD_TESTS=OFF >/dev/null
 cmake --build "$root/build/release" -j "$(nproc 2>/dev/null || echo 2)" --target muralis >/dev/null
 
