@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/binary_input.h"
-#include "platform/dos_devices_windows.h"
+#include "platform/dos_devices.h"
 #include "platform/utf16_windows.h"
 
 bool BinaryInput::open(const char* path) {
@@ -14,9 +14,9 @@ bool BinaryInput::open(const char* path) {
     if (names_dos_device(path)) return false;
     // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open; a file
     // is taken only when it lives on a disk.
-    HANDLE handle =
-        CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE handle = CreateFileW(native_path(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||

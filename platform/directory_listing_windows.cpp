@@ -9,7 +9,7 @@ std::vector<std::string> list_files(const std::string& directory,
     // The basic information level leaves out the short 8.3 names: only the
     // long name is ever matched.
     WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileExW(widen(directory + "*").c_str(), FindExInfoBasic, &entry,
+    HANDLE search = FindFirstFileExW(native_path(directory + "*").c_str(), FindExInfoBasic, &entry,
                                      FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) return names;
     const DWORD excluded = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
@@ -17,7 +17,14 @@ std::vector<std::string> list_files(const std::string& directory,
     do {
         if ((entry.dwFileAttributes & excluded) != 0) continue;
         std::string name = narrow(entry.cFileName);
-        if (wanted(name)) names.push_back(name);
+        if (!wanted(name)) continue;
+        // A symbolic link is listed with its own attributes: it counts as
+        // what it points to, and a link that points nowhere is not found.
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            const DWORD target = GetFileAttributesW(native_path(directory + name).c_str());
+            if (target == INVALID_FILE_ATTRIBUTES || (target & excluded) != 0) continue;
+        }
+        names.push_back(name);
     } while (FindNextFileW(search, &entry));
     FindClose(search);
     return names;

@@ -34,8 +34,9 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
 }
 
 void prepare_standard_streams() {
-    if (!_isatty(_fileno(stdout))) return;
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    const bool out_is_console = _isatty(_fileno(stdout)) != 0;
+    if (out_is_console) std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (!out_is_console && _isatty(_fileno(stderr)) == 0) return;
     // Names are UTF-8; a console shows them as such only in code page 65001.
     // The console keeps its code page after the program, so it is put back.
     const UINT current = GetConsoleOutputCP();

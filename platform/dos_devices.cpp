@@ -1,4 +1,4 @@
-#include "platform/dos_devices_windows.h"
+#include "platform/dos_devices.h"
 
 #include "platform/path_syntax.h"
 
@@ -13,6 +13,9 @@ bool names_dos_device(const std::string& path) {
     for (const char* name : fixed) {
         if (stem == name) return true;
     }
-    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
-           stem[3] >= '0' && stem[3] <= '9';
+    if (stem.compare(0, 3, "COM") != 0 && stem.compare(0, 3, "LPT") != 0) return false;
+    const std::string number = stem.substr(3);
+    // A digit, or a superscript one, two or three (UTF-8).
+    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" ||
+           number == "\xC2\xB2" || number == "\xC2\xB3";
 }
