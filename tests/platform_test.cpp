@@ -12,6 +12,7 @@
 
 #include "platform/binary_input.h"
 #include "platform/dir_search.h"
+#include "platform/dos_devices.h"
 #include "platform/file_facts.h"
 #include "platform/file_open.h"
 #include "platform/path_syntax.h"
@@ -67,6 +68,18 @@ TEST(PlatformTest, DirectoryPartOfAPath) {
     }
     EXPECT_EQ(program_name_start("C:\\TOOLS\\MURALIS.EXE"), 9u);
     EXPECT_EQ(program_name_start("/usr/bin/muralis"), WINDOWS ? 9u : 0u);
+}
+
+TEST(PlatformTest, DeviceNames) {
+    for (const char* name : {"NUL", "nul.sna", "CON.SNA", "Aux", "PRN .SNA", "com1", "COM9.X.SNA",
+                             "LPT0", "CON:", "conin$", "CONOUT$.txt", "CLOCK$", "COM\xC2\xB9",
+                             "lpt\xC2\xB3.sna", "dir/NUL.SNA"}) {
+        EXPECT_TRUE(names_dos_device(name)) << name;
+    }
+    for (const char* name : {"NULL", "CONSOLE.SNA", "COM", "COM10", "LPTX", "AUX1", "NUL/A.SNA",
+                             "COM\xC2\xB4", "_NUL", ""}) {
+        EXPECT_FALSE(names_dos_device(name)) << name;
+    }
 }
 
 TEST(PlatformTest, DirectorySearchFindsPlainFilesInByteOrder) {

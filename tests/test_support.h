@@ -60,8 +60,7 @@ std::string muralis_binary();
 
 // True when MURALIS_TARGET is "windows": the program under test is the
 // Windows build. Its console text comes with CR LF line ends, which the runs
-// below turn into '\n'; cases that need POSIX files (FIFOs, /dev/full,
-// permissions) skip.
+// below turn into '\n'; the cases that write to /dev/full skip.
 bool testing_windows_binary();
 
 // Runs the muralis binary with the arguments in directory dir, with no

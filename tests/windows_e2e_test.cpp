@@ -107,6 +107,40 @@ TEST_F(WindowsE2eTest, HiddenSystemAndDotFilesAreNeverFound) {
     }
 }
 
+// Paths past the classic limit of 260 characters work as on Linux.
+TEST_F(WindowsE2eTest, LongPaths) {
+    const std::string deep =
+        std::string(100, 'a') + "\\" + std::string(100, 'b') + "\\" + std::string(100, 'c');
+    fs::create_directories(dir.file(std::string(100, 'a') + "/" + std::string(100, 'b') + "/" +
+                                    std::string(100, 'c')));
+    write_file(dir.file(std::string(100, 'a') + "/" + std::string(100, 'b') + "/" +
+                        std::string(100, 'c') + "/G.SNA"),
+               tiny_snapshot());
+    for (const std::string& directory : {deep, windows_path(dir.path()) + "\\" + deep}) {
+        SCOPED_TRACE(directory.size());
+        RunResult r = run_muralis({"/d", "NUL", directory + "\\*.SNA"}, dir.path());
+        EXPECT_EQ(r.out, banner_with_notice() + DATA + directory + "\\G.SNA -> G.GIF\n" +
+                             TINY_REPORT + "\n");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(read_file(dir.file("G.GIF")), TINY_GIF);
+        fs::remove(dir.file("G.GIF"));
+    }
+}
+
+// An existing GIF is replaced whatever its attributes, as on Linux.
+TEST_F(WindowsE2eTest, HiddenGifIsOverwritten) {
+    write_file(dir.file("A.SNA"), tiny_snapshot());
+    write_text(dir.file("A.GIF"), "an older picture, longer than the new one");
+    attrib("+h +s", dir.file("A.GIF"));
+    RunResult r = run_muralis({"/d", "NUL", "A.SNA"}, dir.path());
+    EXPECT_EQ(r.out,
+              banner_with_notice() + DATA + "A.SNA -> A.GIF (overwrite)\n" + TINY_REPORT + "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(dir.file("A.GIF")), TINY_GIF);
+}
+
 // A file on disk whose name is a device's is found, but the device is
 // never opened in its place.
 TEST_F(WindowsE2eTest, DeviceNamesAreNeverOpened) {

@@ -3,8 +3,8 @@
 #   1. muralis.exe and the unit tests, built with warnings as errors; the
 #      program imports no DLL but the system's; the release zip is made;
 #   2. the unit tests run under wine;
-#   3. the host's end-to-end tests (build/test, made by run_tests.sh or
-#      built here) run against muralis.exe, the Windows-only cases included;
+#   3. the host's end-to-end tests (build/test) run against muralis.exe,
+#      the Windows-only cases included;
 #   4. the sample pictures made by muralis.exe equal the Linux build's, byte
 #      for byte.
 # Nothing of wine is left running at the end.
@@ -52,12 +52,10 @@ echo "== Unit tests under wine"
 ctest --test-dir "$win" --output-on-failure -j "$jobs"
 
 echo "== End-to-end tests against muralis.exe"
-if [ ! -x "$host/tests/driver_e2e_test" ]; then
-    cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURALIS_WERROR=ON >/dev/null
-    cmake --build "$host" -j "$jobs"
-fi
+cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURALIS_WERROR=ON >/dev/null
+cmake --build "$host" -j "$jobs"
 MURALIS_BINARY="$win/muralis.exe" MURALIS_TARGET=windows MURALIS_WRAPPER=wine \
-    ctest --test-dir "$host" -L e2e --output-on-failure -j "$jobs"
+    ctest --test-dir "$host" -L e2e --no-tests=error --output-on-failure -j "$jobs"
 
 echo "== Sample pictures: muralis.exe against the Linux build"
 pictures="$root/build/win-samples"
