@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/ensure_packages.sh
 
-ensure_packages g++=g++ cmake=cmake libgtest-dev=/usr/include/gtest/gtest.h \
+ensure_packages g++=g++ cmake=cmake clang-format=clang-format libgtest-dev=/usr/include/gtest/gtest.h \
     libgif-dev=/usr/include/gif_lib.h groff-base=groff clang=clang++ \
     'libclang-rt-14-dev=/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' \
     libbenchmark-dev=/usr/include/benchmark/benchmark.h lintian=lintian
