@@ -7,7 +7,7 @@
 #include "snapshot/screen_image.h"
 
 int write_image_data() {
-    int code = gif_write_image(0, 0, -1, -1, fetch_pixel);
+    int code = gif_write_image(0, 0, -1, -1, FetchPixel{});
     if (code == 0) return 0;
     std::cerr << "ERROR: "
               << (code == 3 ? "Out of memory while converting to GIF" : "Writing to GIF file")

@@ -101,8 +101,8 @@ void gif_set_colour(int16_t index, int16_t red, int16_t green, int16_t blue) {
     }
 }
 
-int gif_write_image(int16_t left, int16_t top, int16_t width, int16_t height,
-                    PixelCallback callback) {
+int gif_write_image_head(int16_t left, int16_t top, int16_t width, int16_t height, ImageRect& rect,
+                         int& cs) {
     uint16_t image_width = static_cast<uint16_t>(width);
     uint16_t image_height = static_cast<uint16_t>(height);
     if (width < 0) {
@@ -118,28 +118,21 @@ int gif_write_image(int16_t left, int16_t top, int16_t width, int16_t height,
 
     if (table_size != 0 && put_bytes(colour_table, 3u * table_size) != 0) return 2;
 
-    pixel_source.left = static_cast<uint16_t>(left);
-    pixel_source.top = static_cast<uint16_t>(top);
-    pixel_source.width = image_width;
-    pixel_source.height = image_height;
-    if (put_byte(0x2C) != 0 || put_word(static_cast<uint16_t>(left)) != 0 ||
-        put_word(static_cast<uint16_t>(top)) != 0 || put_word(image_width) != 0 ||
-        put_word(image_height) != 0 || put_byte(0) != 0) {
+    rect.left = static_cast<uint16_t>(left);
+    rect.top = static_cast<uint16_t>(top);
+    rect.width = image_width;
+    rect.height = image_height;
+    if (put_byte(0x2C) != 0 || put_word(rect.left) != 0 || put_word(rect.top) != 0 ||
+        put_word(image_width) != 0 || put_word(image_height) != 0 || put_byte(0) != 0) {
         return 2;
     }
 
-    int cs = count_bits(table_size);
+    cs = count_bits(table_size);
     if (cs == 1) cs = 2;  // GIF's smallest LZW code size
-    if (put_byte(cs) != 0) return 2;
-
-    pixel_source.x = 0;
-    pixel_source.y = 0;
-    pixel_source.callback = callback;
-    int result = lzw_compress(cs, pixel_source);
-    if (result != 0) return result;
-
-    return put_byte(0) != 0 ? 2 : 0;
+    return put_byte(cs) != 0 ? 2 : 0;
 }
+
+template int gif_write_image<PixelCallback>(int16_t, int16_t, int16_t, int16_t, PixelCallback);
 
 int gif_end() {
     bool ok = output != nullptr && put_byte(0x3B) == 0;

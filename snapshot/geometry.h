@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class ScreenImage;
+#include "snapshot/screen_image.h"
 
 struct ScreenGeometry {
     int16_t hfactor = 0;  // each screen pixel becomes hfactor output pixels across
@@ -36,3 +36,38 @@ void derive_geometry(ScreenImage& image);
 // derive_geometry. Never -1, never reads outside the 32 KB buffer or its
 // tables, whatever x and y.
 int fetch_pixel(uint16_t x, uint16_t y);
+
+// What fetch_pixel needs, worked out once per conversion, in one block so
+// that one base address reaches all of it. The tables take any 16-bit
+// coordinate, so no pixel position can read outside them; only the first
+// width and height entries are ever written (and made resident).
+struct FetchTables {
+    // column[x]: the column byte of output pixel x, plus the pixel's place
+    // inside that byte times 65536. The place lies above the 32 KB fold, so
+    // the whole entry can be added to a row start.
+    uint32_t column[65536];
+    // row_start[y]: the buffer offset of column byte 0 of output row y before
+    // the fold, modulo 65536; with overscan it includes the page that a row
+    // start past the 2048-byte block runs on into.
+    uint16_t row_start[65536];
+    // pen_of[b * 8 + p]: the pen of pixel place p of byte b in the mode.
+    uint8_t pen_of[256 * 8];
+    // The fold of an offset into the buffer: 16 KB, or 32 KB with overscan.
+    uint32_t offset_mask;
+};
+
+extern FetchTables fetch_tables;
+
+// fetch_pixel as a type, for the encoder's templates (gif_write_image), which
+// then inline its table loads into the compressor's loop.
+struct FetchPixel {
+    int operator()(uint16_t x, uint16_t y) const {
+        const FetchTables& t = fetch_tables;
+        uint32_t column = t.column[x];
+        // The column byte is added after the row start's reduction modulo
+        // 2048, so a row running past its block reads on into the bytes
+        // after it.
+        uint32_t offset = (t.row_start[y] + column) & t.offset_mask;
+        return t.pen_of[screen_buffer[offset] * 8u + (column >> 16)];
+    }
+};
