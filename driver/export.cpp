@@ -7,7 +7,7 @@
 #include "snapshot/screen_image.h"
 
 int write_image_data() {
-    int code = gif_write_image(0, 0, -1, -1, FetchPixel{});
+    int code = gif_write_image(0, 0, -1, -1, FetchPixelRows{});
     if (code == 0) return 0;
     std::cerr << "ERROR: "
               << (code == 3 ? "Out of memory while converting to GIF" : "Writing to GIF file")

@@ -131,16 +131,18 @@ int lzw_compress(int cs, const ImageRect& rect, Pixel pixel) {
 
     // The rectangle row by row. The image's first pixel, a string of one
     // pixel and so its own code, is taken before the loop.
+    // The rectangle in locals: the table stores could alias its fields.
+    const uint16_t left = rect.left, top = rect.top, columns = rect.width, rows = rect.height;
     auto walk = [&] {
-        if (rect.width == 0 || rect.height == 0) return;
-        const int first = pixel(rect.left, rect.top);
+        if (columns == 0 || rows == 0) return;
+        const int first = pixel(left, top);
         if (first == -1) return;
         prefix = first & 0xFF;
         uint16_t from = 1;
-        for (uint16_t row = 0; row < rect.height; ++row) {
-            const uint16_t y = static_cast<uint16_t>(rect.top + row);
-            for (uint16_t column = from; column < rect.width; ++column)
-                if (!step(pixel(static_cast<uint16_t>(rect.left + column), y))) return;
+        for (uint16_t row = 0; row < rows; ++row) {
+            const uint16_t y = static_cast<uint16_t>(top + row);
+            for (uint16_t column = from; column < columns; ++column)
+                if (!step(pixel(static_cast<uint16_t>(left + column), y))) return;
             from = 0;
         }
     };

@@ -1,5 +1,7 @@
 #include "snapshot/geometry.h"
 
+#include <cstring>
+
 #include "snapshot/screen_image.h"
 
 ScreenGeometry screen_geometry;
@@ -55,6 +57,16 @@ void prepare_fetch(uint16_t width, uint16_t height) {
         for (unsigned p = 0; p < 8; ++p)
             fetch_tables.pen_of[b * 8 + p] = static_cast<uint8_t>(pen_in_byte(g.scr_mode, b, p));
     fetch_tables.offset_mask = g.overscan ? 0x7FFF : 0x3FFF;
+    fetch_tables.row_pens_start = 0x10000;
+
+    const unsigned byte_width = static_cast<unsigned>(g.pixel_p_byte * g.hfactor);
+    const unsigned stride = (byte_width + 7) / 8 * 8;
+    fetch_tables.byte_width = byte_width;
+    fetch_tables.byte_stride = stride <= FetchTables::MAX_BYTE_WIDTH ? stride : 0;
+    for (unsigned b = 0; b < 256 && fetch_tables.byte_stride != 0; ++b)
+        for (unsigned i = 0; i < byte_width; ++i)
+            fetch_tables.byte_pens[b * stride + i] =
+                fetch_tables.pen_of[b * 8 + i / static_cast<unsigned>(g.hfactor)];
 }
 
 }  // namespace
@@ -83,4 +95,29 @@ void derive_geometry(ScreenImage& image) {
 
 int fetch_pixel(uint16_t x, uint16_t y) {
     return FetchPixel{}(x, y);
+}
+
+void fetch_row(uint16_t y) {
+    FetchTables& t = fetch_tables;
+    const uint16_t start = t.row_start[y];
+    if (start == t.row_pens_start) return;  // the same bytes as the row before
+    t.row_pens_start = start;
+    const ScreenGeometry& g = screen_geometry;
+    const unsigned bytes = static_cast<unsigned>(g.horiz_chars);
+    if (t.byte_stride == 0) {
+        // Factors beyond any command line: pixel by pixel.
+        const uint16_t width = static_cast<uint16_t>(bytes * t.byte_width);
+        for (uint16_t x = 0; x < width; ++x)
+            t.row_pens[x] = static_cast<uint8_t>(fetch_pixel(x, y));
+        return;
+    }
+    // The pens of each column byte, all its output pixels at once, in 8-byte
+    // stores that may run past the byte's pixels into the next ones' places.
+    uint8_t* out = t.row_pens;
+    for (unsigned column = 0; column < bytes; ++column) {
+        const uint8_t* pens =
+            &t.byte_pens[screen_buffer[(start + column) & t.offset_mask] * t.byte_stride];
+        for (unsigned i = 0; i < t.byte_stride; i += 8) std::memcpy(out + i, pens + i, 8);
+        out += t.byte_width;
+    }
 }

@@ -54,6 +54,20 @@ struct FetchTables {
     uint8_t pen_of[256 * 8];
     // The fold of an offset into the buffer: 16 KB, or 32 KB with overscan.
     uint32_t offset_mask;
+    // row_pens[x]: the pen of output pixel x of every output row whose row
+    // start is row_pens_start (above 65535: none yet). The pictures are at
+    // most 40800 pixels wide, which leaves room behind the last pen for the
+    // 8-byte stores of fetch_row.
+    uint8_t row_pens[65536];
+    uint32_t row_pens_start;
+    // byte_pens[b * byte_stride + i]: the pen of output pixel i of the
+    // byte_width output pixels that column byte b makes (pixel_p_byte
+    // places, each hfactor times); byte_stride is byte_width rounded up to
+    // 8, and 0 when that would exceed MAX_BYTE_WIDTH.
+    static constexpr unsigned MAX_BYTE_WIDTH = 80;
+    uint8_t byte_pens[256 * MAX_BYTE_WIDTH];
+    unsigned byte_width;
+    unsigned byte_stride;
 };
 
 extern FetchTables fetch_tables;
@@ -70,4 +84,25 @@ struct FetchPixel {
         uint32_t offset = (t.row_start[y] + column) & t.offset_mask;
         return t.pen_of[screen_buffer[offset] * 8u + (column >> 16)];
     }
+};
+
+// Makes fetch_tables.row_pens the pens of output row y (0 <= y < height).
+void fetch_row(uint16_t y);
+
+// fetch_pixel for a caller that goes through the pixels in row order, as
+// the encoder does: each row's pens are decoded once into
+// fetch_tables.row_pens, and the output rows that repeat the same screen
+// line (the vertical factor) reuse them. One object per image.
+class FetchPixelRows {
+  public:
+    int operator()(uint16_t x, uint16_t y) {
+        if (y != row_) {
+            row_ = y;
+            fetch_row(y);
+        }
+        return fetch_tables.row_pens[x];
+    }
+
+  private:
+    uint32_t row_ = 0x10000;  // the row in row_pens: none yet
 };

@@ -3,6 +3,7 @@
 // or a wide sample of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -78,18 +79,22 @@ class FastFetchTest : public testing::Test {
                      << " /h " << s.hfactor << " /v " << s.vfactor);
         const unsigned w = image.width, h = image.height;
         int mismatches = 0;
-        auto compare = [&](unsigned x, unsigned y) {
+        // FetchPixelRows, the encoder's fetch, goes through whole rows in
+        // order; each row is compared with it and with fetch_pixel.
+        FetchPixelRows row_fetch;
+        auto compare = [&](unsigned x, unsigned y, bool in_row_order) {
             uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
             int expected = plain_fetch(px, py, buffer.data());
             int got = fetch_pixel(px, py);
-            if (got != expected && ++mismatches <= 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << got << " instead of "
-                              << expected;
+            int got_in_row = in_row_order ? row_fetch(px, py) : expected;
+            if ((got != expected || got_in_row != expected) && ++mismatches <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << got << " and "
+                              << got_in_row << " in row order instead of " << expected;
         };
         if (w == 0 || h == 0) return;
         if (static_cast<unsigned long>(w) * h <= 300000) {
             for (unsigned y = 0; y < h; ++y)
-                for (unsigned x = 0; x < w; ++x) compare(x, y);
+                for (unsigned x = 0; x < w; ++x) compare(x, y, true);
             return;
         }
         std::vector<unsigned> rows = {0, h - 1}, columns = {0, w - 1};
@@ -97,20 +102,31 @@ class FastFetchTest : public testing::Test {
             rows.push_back(rng() % h);
             columns.push_back(rng() % w);
         }
+        // Rows in order, and a row's repeat right after it (the same pens).
+        std::sort(rows.begin(), rows.end());
         for (unsigned y : rows)
-            for (unsigned x = 0; x < w; ++x) compare(x, y);
+            for (unsigned v = y; v < y + 2 && v < h; ++v)
+                for (unsigned x = 0; x < w; ++x) compare(x, v, true);
         for (unsigned x : columns)
-            for (unsigned y = 0; y < h; ++y) compare(x, y);
-        for (int i = 0; i < 100000; ++i) compare(rng() % w, rng() % h);
+            for (unsigned y = 0; y < h; ++y) compare(x, y, false);
+        for (int i = 0; i < 100000; ++i) compare(rng() % w, rng() % h, false);
     }
 };
 
 TEST_F(FastFetchTest, UsualScreensMatchTheAddressArithmetic) {
     const Setting settings[] = {
-        {0, 40, 25, 7, 0x30, 0, 0, 0},    {1, 40, 25, 7, 0x30, 0, 0, 0},
-        {2, 40, 25, 7, 0x30, 0, 0, 0},    {1, 48, 34, 7, 0x2C, 0, 0, 0},
-        {0, 48, 39, 7, 0x0C, 0x10, 0, 0}, {2, 40, 25, 7, 0x30, 0, 4, 10},
-        {1, 40, 25, 7, 0x33, 0xE8, 3, 2}, {2, 64, 32, 7, 0x3C, 0, 0, 0},
+        {0, 40, 25, 7, 0x30, 0, 0, 0},
+        {1, 40, 25, 7, 0x30, 0, 0, 0},
+        {2, 40, 25, 7, 0x30, 0, 0, 0},
+        {1, 48, 34, 7, 0x2C, 0, 0, 0},
+        {0, 48, 39, 7, 0x0C, 0x10, 0, 0},
+        {2, 40, 25, 7, 0x30, 0, 4, 10},
+        {1, 40, 25, 7, 0x33, 0xE8, 3, 2},
+        {2, 64, 32, 7, 0x3C, 0, 0, 0},
+        // Factors beyond the command line's: a column byte makes more pixels
+        // than the row fetch's per-byte table holds.
+        {2, 20, 5, 7, 0x30, 0, 11, 1},
+        {0, 20, 5, 7, 0x3C, 0x80, 41, 2},
     };
     for (const Setting& s : settings) check(s);
 }
