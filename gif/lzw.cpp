@@ -55,6 +55,15 @@ void table_reset(int cs) {
 
 namespace lzw_internal {
 
+namespace {
+
+// The image being compressed.
+int code_size = 0;  // cs
+int code_width = 0;
+int code_limit = 0;  // 2^code_width - 1
+
+}  // namespace
+
 int start(int cs, Tables& t) {
     pack_reset();
     free_tables();
@@ -66,27 +75,48 @@ int start(int cs, Tables& t) {
         return 3;
     }
     t = Tables{suffix_bytes, prefix_codes, hash_slots};
+    code_size = cs;
+    code_width = cs + 1;
+    code_limit = (1 << code_width) - 1;
     table_reset(cs);
-    if (pack_code(static_cast<uint16_t>(1 << cs), cs + 1) != 0) {
+    if (pack_code(static_cast<uint16_t>(1 << cs), code_width) != 0) {
         free_tables();
         return 2;
     }
     return 0;
 }
 
-unsigned restart(int cs) {
-    table_reset(cs);
-    return next_free_code;
+int add_string(int16_t* slot, uint16_t prefix, uint8_t suffix) {
+    int result = pack_code(prefix, code_width);
+    if (next_free_code >= MAX_CODES) {
+        // A full table: the clear code goes out at the 12 bits in force.
+        if (result == 0) result = pack_code(static_cast<uint16_t>(1 << code_size), code_width);
+        table_reset(code_size);
+        code_width = code_size + 1;
+        code_limit = (1 << code_width) - 1;
+        return result;
+    }
+    // table_add (prefix, suffix): its probe from the same hash stops at the
+    // empty slot the search has just reached.
+    const int added = next_free_code++;
+    *slot = static_cast<int16_t>(added);
+    suffix_bytes[added] = suffix;
+    prefix_codes[added] = static_cast<int16_t>(prefix);
+    if (added > code_limit) {
+        ++code_width;
+        code_limit = (1 << code_width) - 1;
+    }
+    return result;
 }
 
-int finish(int cs, int prefix, int width, unsigned next_code, int result) {
-    next_free_code = static_cast<uint16_t>(next_code);
-    if (result == 0 && prefix != -1) result = pack_code(static_cast<uint16_t>(prefix), width);
+int finish(int prefix, int result) {
+    if (result == 0 && prefix != -1) result = pack_code(static_cast<uint16_t>(prefix), code_width);
     if (result == 0) {
         // A decoder widens after adding the entry of the last data code; when
         // that entry is 2^width - 1 it reads the end code one bit wider.
-        int end_width = (next_code == (1u << width) && width < 12) ? width + 1 : width;
-        result = pack_code(static_cast<uint16_t>((1 << cs) + 1), end_width);
+        const int width = code_width;
+        const int end_width = (next_free_code == (1 << width) && width < 12) ? width + 1 : width;
+        result = pack_code(static_cast<uint16_t>((1 << code_size) + 1), end_width);
     }
     if (result == 0) result = pack_flush();
     free_tables();

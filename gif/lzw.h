@@ -41,8 +41,8 @@ constexpr unsigned HASH_SLOTS = 9973;
 constexpr unsigned HASH_STEP = 2039;
 
 struct Tables {
-    uint8_t* suffixes;
-    int16_t* prefixes;
+    const uint8_t* suffixes;
+    const int16_t* prefixes;
     int16_t* slots;
 };
 
@@ -50,12 +50,15 @@ struct Tables {
 // and writes the clear code. Returns 0, 2 or 3; after 2 or 3 no table is
 // left allocated.
 int start(int cs, Tables& t);
-// Empties the full table again; returns the first free code.
-unsigned restart(int cs);
-// Writes prefix (unless -1) and the end code at the width in force, flushes
-// the packer and frees the tables; only frees them after a failed write
-// (result 2). next_code is the next free code. Returns the result.
-int finish(int cs, int prefix, int width, unsigned next_code, int result);
+// The string prefix + suffix is not in the table and slot is the empty slot
+// its probe ended on: writes prefix and enters the string there, or, with
+// the table full, writes the clear code and empties the table. Returns 0,
+// or 2 when a sub-block could not be written.
+int add_string(int16_t* slot, uint16_t prefix, uint8_t suffix);
+// Writes prefix (unless -1) and the end code, flushes the packer and frees
+// the tables; only frees them after a failed write (result 2). Returns the
+// result.
+int finish(int prefix, int result);
 
 inline unsigned hash_of(int prefix, int pixel) {
     // 16-bit unsigned arithmetic: a prefix of -1 counts as 0xFFFF.
@@ -79,73 +82,78 @@ int lzw_compress(int cs, const ImageRect& rect, Pixel pixel) {
     in::Tables t;
     int result = in::start(cs, t);
     if (result != 0) return result;
-    // Local copies of everything the loop touches, so that the compiler can
-    // keep them in registers across the pixels.
-    uint8_t* const suffixes = t.suffixes;
-    int16_t* const prefixes = t.prefixes;
-    int16_t* const slots = t.slots;
-    const int clear_code = 1 << cs;
-    int width = cs + 1;
-    int limit = (1 << width) - 1;
-    unsigned next_code = static_cast<unsigned>(clear_code) + 2;
-    int prefix = -1;
-
-    // One pixel: the string goes on, or its prefix is written and the
-    // string prefix + pixel entered. False when the image ends here.
-    auto step = [&](int value) {
-        if (value == -1) return false;  // the source ended the image early
-        const uint8_t suffix = static_cast<uint8_t>(value);
-        // table_find (prefix, value), with prefix never -1 here. The slot
-        // unsigned and the code widened once: no sign extension before
-        // either is used as an index. The prefix is compared as stored.
-        unsigned slot = in::hash_of(prefix, value);
-        const int16_t key = static_cast<int16_t>(prefix);
-        std::ptrdiff_t code = slots[slot];
-        while (code != -1 && (prefixes[code] != key || suffixes[code] != suffix)) {
-            slot = in::next_slot(slot);
-            code = slots[slot];
-        }
-        if (code != -1) {
-            prefix = static_cast<int>(code);
-            return true;
-        }
-        result = pack_code(static_cast<uint16_t>(prefix), width);
-        if (next_code >= in::MAX_CODES) {
-            // A full table: the clear code goes out at the 12 bits in force.
-            if (result == 0) result = pack_code(static_cast<uint16_t>(clear_code), width);
-            next_code = in::restart(cs);
-            width = cs + 1;
-        } else {
-            // table_add (prefix, value): its probe from the same hash stops
-            // at the empty slot the search has just reached.
-            const unsigned added = next_code++;
-            slots[slot] = static_cast<int16_t>(added);
-            suffixes[added] = suffix;
-            prefixes[added] = static_cast<int16_t>(prefix);
-            if (static_cast<int>(added) > limit) ++width;
-        }
-        limit = (1 << width) - 1;
-        prefix = value;
-        return result == 0;
-    };
-
-    // The rectangle row by row. The image's first pixel, a string of one
-    // pixel and so its own code, is taken before the loop.
     // The rectangle in locals: the table stores could alias its fields.
     const uint16_t left = rect.left, top = rect.top, columns = rect.width, rows = rect.height;
-    auto walk = [&] {
-        if (columns == 0 || rows == 0) return;
-        const int first = pixel(left, top);
-        if (first == -1) return;
-        prefix = first & 0xFF;
-        uint16_t from = 1;
-        for (uint16_t row = 0; row < rows; ++row) {
-            const uint16_t y = static_cast<uint16_t>(top + row);
-            for (uint16_t column = from; column < columns; ++column)
-                if (!step(pixel(static_cast<uint16_t>(left + column), y))) return;
-            from = 0;
+    if (columns == 0 || rows == 0) return in::finish(-1, 0);
+    constexpr bool by_rows = is_row_source<Pixel>::value;
+    const uint8_t* pens = nullptr;  // the current row of a row source
+    int first;
+    if constexpr (by_rows) {
+        pens = pixel.row(top);
+        first = pens[left];
+    } else {
+        first = pixel(left, top);
+        if (first == -1) return in::finish(-1, 0);
+    }
+    // The current string's code: the first pixel, a string of one pixel, is
+    // its own code. Kept 16 bits wide, as the table stores prefixes.
+    uint16_t prefix = static_cast<uint16_t>(first & 0xFF);
+
+    // One pixel. The loop keeps to what a pixel that continues the string
+    // needs, with table pointers in locals; entering a string is
+    // add_string's. False when the image ends at this pixel: a -1, or a
+    // failed write.
+    const uint8_t* const suffixes = t.suffixes;
+    const int16_t* const prefixes = t.prefixes;
+    int16_t* const slots = t.slots;
+    auto step = [&](int value) {
+        if (value == -1) return false;  // the source ends the image early
+        // table_find (prefix, value). The code is widened once: no sign
+        // extension before it indexes. The prefix is compared as stored.
+        const uint8_t suffix = static_cast<uint8_t>(value);
+        int16_t* slot = slots + in::hash_of(prefix, value);
+        std::ptrdiff_t code = *slot;
+        while (code != -1 &&
+               (prefixes[code] != static_cast<int16_t>(prefix) || suffixes[code] != suffix)) {
+            slot += in::HASH_STEP;
+            if (slot >= slots + in::HASH_SLOTS) slot -= in::HASH_SLOTS;
+            code = *slot;
         }
+        if (__builtin_expect(code != -1, 1)) {
+            prefix = static_cast<uint16_t>(code);  // the string goes on
+            return true;
+        }
+        result = in::add_string(slot, prefix, suffix);
+        prefix = static_cast<uint16_t>(value);
+        return result == 0;
     };
-    walk();
-    return in::finish(cs, prefix, width, next_code, result);
+    // The pixels of a row source from p to end, one stretch of a row.
+    auto stretch = [&](const uint8_t* p, const uint8_t* end) {
+        for (; p != end; ++p)
+            if (!step(*p)) return false;
+        return true;
+    };
+
+    // Row by row, x from left to left + columns - 1, wrapping modulo 65536
+    // like the rectangle's own arithmetic; the first row from left + 1.
+    unsigned from = left + 1u;
+    for (uint16_t row = 0; row < rows; ++row) {
+        const uint16_t y = static_cast<uint16_t>(top + row);
+        const unsigned count = left + unsigned{columns} - from;
+        if constexpr (by_rows) {
+            if (row != 0) pens = pixel.row(y);
+            // Up to x = 65535, then on from x = 0.
+            const unsigned start = from & 0xFFFF;
+            const unsigned before_wrap = count < 65536 - start ? count : 65536 - start;
+            if (!stretch(pens + start, pens + start + before_wrap) ||
+                !stretch(pens, pens + (count - before_wrap)))
+                return in::finish(prefix, result);
+        } else {
+            for (unsigned i = 0; i < count; ++i)
+                if (!step(pixel(static_cast<uint16_t>(from + i), y)))
+                    return in::finish(prefix, result);
+        }
+        from = left;
+    }
+    return in::finish(prefix, result);
 }

@@ -89,20 +89,15 @@ struct FetchPixel {
 // Makes fetch_tables.row_pens the pens of output row y (0 <= y < height).
 void fetch_row(uint16_t y);
 
-// fetch_pixel for a caller that goes through the pixels in row order, as
-// the encoder does: each row's pens are decoded once into
-// fetch_tables.row_pens, and the output rows that repeat the same screen
-// line (the vertical factor) reuse them. One object per image.
-class FetchPixelRows {
-  public:
-    int operator()(uint16_t x, uint16_t y) {
-        if (y != row_) {
-            row_ = y;
-            fetch_row(y);
-        }
-        return fetch_tables.row_pens[x];
+// fetch_pixel by rows, for the encoder (a row source, see
+// gif/pixel_source.h): row(y) decodes output row y into fetch_tables.row_pens
+// unless it holds that row's pens already, as it does for the rows that
+// repeat the same screen line (the vertical factor). row(y) needs
+// 0 <= y < height; operator() is fetch_pixel.
+struct FetchPixelRows {
+    const uint8_t* row(uint16_t y) {
+        fetch_row(y);
+        return fetch_tables.row_pens;
     }
-
-  private:
-    uint32_t row_ = 0x10000;  // the row in row_pens: none yet
+    int operator()(uint16_t x, uint16_t y) const { return FetchPixel{}(x, y); }
 };

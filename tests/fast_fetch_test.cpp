@@ -86,7 +86,7 @@ class FastFetchTest : public testing::Test {
             uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
             int expected = plain_fetch(px, py, buffer.data());
             int got = fetch_pixel(px, py);
-            int got_in_row = in_row_order ? row_fetch(px, py) : expected;
+            int got_in_row = in_row_order ? row_fetch.row(py)[px] : expected;
             if ((got != expected || got_in_row != expected) && ++mismatches <= 5)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << got << " and "
                               << got_in_row << " in row order instead of " << expected;

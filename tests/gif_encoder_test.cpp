@@ -259,6 +259,52 @@ TEST(GifEncoderTest, LargeImagesWithTableResetsDecodeWithGiflib) {
     }
 }
 
+// A row source (a class with row(y)) gives the same file as the plain
+// callback over the same pixels, for rectangles anywhere on the screen and
+// across table resets, and is asked for each row once, in order.
+struct ServedRows {
+    std::vector<int>* rows_asked;
+    std::vector<uint8_t> row_pens = std::vector<uint8_t>(65536);
+    const uint8_t* row(uint16_t y) {
+        rows_asked->push_back(y);
+        for (size_t x = 0; x < served_width; ++x)
+            row_pens[x] = static_cast<uint8_t>(served[y * size_t{served_width} + x]);
+        return row_pens.data();
+    }
+    int operator()(uint16_t x, uint16_t y) const { return serve_pixel(x, y); }
+};
+
+TEST(GifEncoderTest, RowSourceWritesWhatTheCallbackWrites) {
+    std::mt19937 random(5);
+    struct Case {
+        int16_t left, top, width, height;
+    };
+    const Case cases[] = {{0, 0, -1, -1},   {3, 2, 100, 40}, {299, 0, 1, 200},
+                          {0, 199, 300, 1}, {5, 5, 0, 7},    {7, 9, 1, 1}};
+    served_width = 300;
+    served.resize(300 * 200);
+    for (size_t i = 0; i < served.size(); ++i)
+        served[i] = i % 7 == 0 ? static_cast<int>(random() % 16) : served[i - 1];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.left << ", " << c.top << ", " << c.width << " x " << c.height);
+        TempDir dir;
+        std::string by_pixel = dir.file("pixel.gif"), by_row = dir.file("row.gif");
+        ASSERT_EQ(gif_begin(by_pixel.c_str(), 300, 200, 16, 6), 0);
+        ASSERT_EQ(gif_write_image(c.left, c.top, c.width, c.height, serve_pixel), 0);
+        ASSERT_EQ(gif_end(), 0);
+        std::vector<int> rows_asked;
+        ASSERT_EQ(gif_begin(by_row.c_str(), 300, 200, 16, 6), 0);
+        ASSERT_EQ(gif_write_image(c.left, c.top, c.width, c.height, ServedRows{&rows_asked}), 0);
+        ASSERT_EQ(gif_end(), 0);
+        EXPECT_EQ(read_file(by_row), read_file(by_pixel));
+        std::vector<int> expected_rows;
+        const int top = c.height < 0 ? 0 : c.top, height = c.height < 0 ? 200 : c.height;
+        for (int y = top; y < top + height && c.width != 0; ++y) expected_rows.push_back(y);
+        EXPECT_EQ(rows_asked, expected_rows);
+    }
+}
+
 TEST(GifEncoderTest, FailuresAreReported) {
     // A file that cannot be created.
     TempDir dir;
