@@ -12,6 +12,12 @@
 //                                callgrind and /usr/bin/time; the work is in
 //                                bench_convert_muralis / bench_convert_giflib;
 //                                prints the peak resident KB before and after
+//   muralis_bench --floor CASE DIR
+//                                the string-table work alone of the case's
+//                                compression (probe_floor.h), in
+//                                bench_probe_floor, for callgrind; converts
+//                                the snapshot made there before to get the
+//                                pixels
 //   muralis_bench --list         the case names, widths and heights
 //   muralis_bench --smoke        the tiny case once with both, and the check
 #include <benchmark/benchmark.h>
@@ -29,6 +35,7 @@
 #include "bench_cases.h"
 #include "driver/command_line.h"
 #include "giflib_converter.h"
+#include "probe_floor.h"
 
 namespace {
 
@@ -68,6 +75,11 @@ extern "C" __attribute__((noinline)) int bench_convert_muralis(const char* sna, 
 extern "C" __attribute__((noinline)) int bench_convert_giflib(const char* sna, const char* gif,
                                                               int h, int v) {
     return giflib_convert(sna, gif, h, v);
+}
+
+extern "C" __attribute__((noinline)) std::size_t bench_probe_floor(const uint8_t* pixels,
+                                                                   std::size_t count, int cs) {
+    return probe_floor(pixels, count, cs);
 }
 
 namespace {
@@ -170,6 +182,24 @@ int run_one(const std::string& what, const std::string& name, const std::string&
     return result;
 }
 
+// The floor of the case whose snapshot is in dir: its pixels, decoded from
+// our GIF, through bench_probe_floor.
+int run_floor(const std::string& name, const std::string& dir) {
+    const BenchCase* c = find_case(name);
+    if (c == nullptr || chdir(dir.c_str()) != 0) {
+        std::cerr << "usage: muralis_bench --floor CASE DIR\n";
+        return 2;
+    }
+    Decoded d;
+    if (convert_muralis(*c) != 0 || !decode(case_stem(*c) + ".GIF", d)) return 1;
+    const std::size_t colours = d.colours.size() / 3;
+    int cs = 2;
+    while ((std::size_t{1} << cs) < colours) ++cs;
+    std::size_t strings = bench_probe_floor(d.pixels.data(), d.pixels.size(), cs);
+    std::fprintf(stderr, "strings %zu\n", strings);
+    return 0;
+}
+
 void bm_muralis(benchmark::State& state, const BenchCase* c) {
     for (auto _ : state)
         if (convert_muralis(*c) != 0) state.SkipWithError("conversion failed");
@@ -189,6 +219,7 @@ int main(int argc, char** argv) {
     if (first == "--verify" && argc == 3) return verify(argv[2], false);
     if ((first == "--make" || first == "--one") && argc == 5)
         return run_one(first, argv[2], argv[3], argv[4]);
+    if (first == "--floor" && argc == 4) return run_floor(argv[2], argv[3]);
     if (first == "--smoke") {
         char dir[] = "/tmp/muralis_bench_XXXXXX";
         if (mkdtemp(dir) == nullptr) return 1;

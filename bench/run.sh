@@ -3,7 +3,8 @@
 # decodes to the pixels of the giflib-written one and that its bytes match
 # bench/golden.sha256, then prints one table: instructions per output pixel
 # of a whole conversion (callgrind) for MURALIS and for the giflib-based
-# converter, their ratio, wall time (Google Benchmark, median of 3) and peak
+# converter, their ratio, the floor (the string-table work alone, see
+# probe_floor.h), wall time (Google Benchmark, median of 3) and peak
 # memory.
 #
 # Usage: bench/run.sh [CASE-REGEX]   the table, for the cases that match
@@ -64,18 +65,29 @@ measure() {
     echo "$ir $peak $growth"
 }
 
-printf '%-18s %9s | %8s %8s %6s | %9s %9s %6s | %12s %12s\n' case pixels \
-    "ours" giflib ratio "ours ms" "giflib ms" ratio "ours KB" "giflib KB"
-printf '%-18s %9s | %8s %8s %6s | %9s %9s %6s | %12s %12s\n' "" "" \
-    "Ir/px" "Ir/px" "" "" "" "" "peak(+conv)" "peak(+conv)"
+# floor CASE: instructions of the string-table work alone (probe_floor.h)
+floor() {
+    local dir=$work/floor
+    mkdir -p "$dir"
+    "$bin" --make "$1" muralis "$dir"
+    valgrind --tool=callgrind --callgrind-out-file="$dir/cg.out" \
+        --toggle-collect=bench_probe_floor "$bin" --floor "$1" "$dir" >/dev/null 2>&1
+    awk '/^totals:/ { print $2 }' "$dir/cg.out"
+}
+
+printf '%-18s %9s | %8s %8s %6s %7s | %9s %9s %6s | %12s %12s\n' case pixels \
+    "ours" giflib ratio floor "ours ms" "giflib ms" ratio "ours KB" "giflib KB"
+printf '%-18s %9s | %8s %8s %6s %7s | %9s %9s %6s | %12s %12s\n' "" "" \
+    "Ir/px" "Ir/px" "" "Ir/px" "" "" "" "peak(+conv)" "peak(+conv)"
 while read -r name width height; do
     pixels=$((width * height))
     read -r ir_m peak_m grow_m < <(measure "$name" muralis)
     read -r ir_g peak_g grow_g < <(measure "$name" giflib)
+    ir_f=$(floor "$name")
     ms_m=$(ms "muralis/$name")
     ms_g=$(ms "giflib/$name")
-    awk -v n="$name" -v p="$pixels" -v im="$ir_m" -v ig="$ir_g" -v wm="$ms_m" -v wg="$ms_g" \
-        -v pm="$peak_m" -v gm="$grow_m" -v pg="$peak_g" -v gg="$grow_g" 'BEGIN {
-        printf "%-18s %9d | %8.2f %8.2f %6.3f | %9.3f %9.3f %6.3f | %5d (+%4d) %5d (+%4d)\n",
-            n, p, im / p, ig / p, im / ig, wm, wg, (wg > 0 ? wm / wg : 0), pm, gm, pg, gg }'
+    awk -v n="$name" -v p="$pixels" -v im="$ir_m" -v ig="$ir_g" -v if_="$ir_f" -v wm="$ms_m" \
+        -v wg="$ms_g" -v pm="$peak_m" -v gm="$grow_m" -v pg="$peak_g" -v gg="$grow_g" 'BEGIN {
+        printf "%-18s %9d | %8.2f %8.2f %6.3f %7.2f | %9.3f %9.3f %6.3f | %5d (+%4d) %5d (+%4d)\n",
+            n, p, im / p, ig / p, im / ig, if_ / p, wm, wg, (wg > 0 ? wm / wg : 0), pm, gm, pg, gg }'
 done <"$work/cases"
