@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "gif/code_packer.h"
 #include "gif/pixel_source.h"
@@ -127,11 +128,45 @@ int lzw_compress(int cs, const ImageRect& rect, Pixel pixel) {
         prefix = static_cast<uint16_t>(value);
         return result == 0;
     };
-    // The pixels of a row source from p to end, one stretch of a row.
-    auto stretch = [&](const uint8_t* p, const uint8_t* end) {
-        for (; p != end; ++p)
-            if (!step(*p)) return false;
+    // The pixels of a row source from p to end, one stretch of a row: step
+    // for a pixel that is known to be a byte. With small codes (cs up to 5:
+    // pixels below 32, codes below 4096) the hash never reaches 9973 and
+    // needs no test; the pixel is masked to 5 bits there, which keeps the
+    // slot inside the table even for a source that breaks its contract.
+    auto stretch = [&](auto small, const uint8_t* p, const uint8_t* end) {
+        constexpr bool SMALL = decltype(small)::value;
+        unsigned current = prefix;  // in a register of full width
+        for (; p != end; ++p) {
+            const unsigned pen = *p;
+            unsigned h = (SMALL ? (pen & 31) : pen) << 8 ^ current;
+            if (!SMALL && __builtin_expect(h >= in::HASH_SLOTS, 0)) h %= in::HASH_SLOTS;
+            int16_t* slot = slots + h;
+            std::ptrdiff_t code;
+            for (;;) {
+                code = *slot;
+                if (code == -1) break;
+                if (__builtin_expect(
+                        prefixes[code] == static_cast<int16_t>(current) && suffixes[code] == pen,
+                        1))
+                    break;
+                slot += in::HASH_STEP;
+                if (slot >= slots + in::HASH_SLOTS) slot -= in::HASH_SLOTS;
+            }
+            if (__builtin_expect(code != -1, 1)) {
+                current = static_cast<unsigned>(code);  // the string goes on
+                continue;
+            }
+            const unsigned value = SMALL ? pen & 31 : pen;
+            result =
+                in::add_string(slot, static_cast<uint16_t>(current), static_cast<uint8_t>(value));
+            current = value;
+            if (result != 0) return false;
+        }
+        prefix = static_cast<uint16_t>(current);
         return true;
+    };
+    auto stretch_of = [&](const uint8_t* p, const uint8_t* end) {
+        return cs <= 5 ? stretch(std::true_type{}, p, end) : stretch(std::false_type{}, p, end);
     };
 
     // Row by row, x from left to left + columns - 1, wrapping modulo 65536
@@ -145,8 +180,8 @@ int lzw_compress(int cs, const ImageRect& rect, Pixel pixel) {
             // Up to x = 65535, then on from x = 0.
             const unsigned start = from & 0xFFFF;
             const unsigned before_wrap = count < 65536 - start ? count : 65536 - start;
-            if (!stretch(pens + start, pens + start + before_wrap) ||
-                !stretch(pens, pens + (count - before_wrap)))
+            if (!stretch_of(pens + start, pens + start + before_wrap) ||
+                !stretch_of(pens, pens + (count - before_wrap)))
                 return in::finish(prefix, result);
         } else {
             for (unsigned i = 0; i < count; ++i)

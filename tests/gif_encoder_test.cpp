@@ -283,25 +283,31 @@ TEST(GifEncoderTest, RowSourceWritesWhatTheCallbackWrites) {
                           {0, 199, 300, 1}, {5, 5, 0, 7},    {7, 9, 1, 1}};
     served_width = 300;
     served.resize(300 * 200);
-    for (size_t i = 0; i < served.size(); ++i)
-        served[i] = i % 7 == 0 ? static_cast<int>(random() % 16) : served[i - 1];
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.left << ", " << c.top << ", " << c.width << " x " << c.height);
-        TempDir dir;
-        std::string by_pixel = dir.file("pixel.gif"), by_row = dir.file("row.gif");
-        ASSERT_EQ(gif_begin(by_pixel.c_str(), 300, 200, 16, 6), 0);
-        ASSERT_EQ(gif_write_image(c.left, c.top, c.width, c.height, serve_pixel), 0);
-        ASSERT_EQ(gif_end(), 0);
-        std::vector<int> rows_asked;
-        ASSERT_EQ(gif_begin(by_row.c_str(), 300, 200, 16, 6), 0);
-        ASSERT_EQ(gif_write_image(c.left, c.top, c.width, c.height, ServedRows{&rows_asked}), 0);
-        ASSERT_EQ(gif_end(), 0);
-        EXPECT_EQ(read_file(by_row), read_file(by_pixel));
-        std::vector<int> expected_rows;
-        const int top = c.height < 0 ? 0 : c.top, height = c.height < 0 ? 200 : c.height;
-        for (int y = top; y < top + height && c.width != 0; ++y) expected_rows.push_back(y);
-        EXPECT_EQ(rows_asked, expected_rows);
+    // 16 colours take the compressor's path for small codes, 256 the other.
+    for (int16_t colours : {16, 256}) {
+        for (size_t i = 0; i < served.size(); ++i) {
+            served[i] = i % 7 == 0 ? static_cast<int>(random() % static_cast<unsigned>(colours))
+                                   : served[i - 1];
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << colours << " colours, " << c.left << ", " << c.top
+                                            << ", " << c.width << " x " << c.height);
+            TempDir dir;
+            std::string by_pixel = dir.file("pixel.gif"), by_row = dir.file("row.gif");
+            ASSERT_EQ(gif_begin(by_pixel.c_str(), 300, 200, colours, 6), 0);
+            ASSERT_EQ(gif_write_image(c.left, c.top, c.width, c.height, serve_pixel), 0);
+            ASSERT_EQ(gif_end(), 0);
+            std::vector<int> rows_asked;
+            ASSERT_EQ(gif_begin(by_row.c_str(), 300, 200, colours, 6), 0);
+            ASSERT_EQ(gif_write_image(c.left, c.top, c.width, c.height, ServedRows{&rows_asked}),
+                      0);
+            ASSERT_EQ(gif_end(), 0);
+            EXPECT_EQ(read_file(by_row), read_file(by_pixel));
+            std::vector<int> expected_rows;
+            const int top = c.height < 0 ? 0 : c.top, height = c.height < 0 ? 200 : c.height;
+            for (int y = top; y < top + height && c.width != 0; ++y) expected_rows.push_back(y);
+            EXPECT_EQ(rows_asked, expected_rows);
+        }
     }
 }
 
