@@ -1,5 +1,6 @@
 #include "probe_floor.h"
 
+#include <type_traits>
 #include <vector>
 
 std::size_t probe_floor(const uint8_t* pixels, std::size_t count, int cs) {
@@ -25,32 +26,48 @@ std::size_t probe_floor(const uint8_t* pixels, std::size_t count, int cs) {
     reset();
     if (count == 0) return 0;
     std::size_t codes = 0;
-    unsigned prefix = pixels[0];
-    uint16_t* const table = slots.data();
-    for (const uint8_t *p = pixels + 1, *end = pixels + count; p != end; ++p) {
-        const unsigned pixel = *p;
-        unsigned slot = pixel << 8 ^ prefix;
-        if (slot >= SLOTS) slot %= SLOTS;
-        unsigned code = table[slot];
-        while (code != EMPTY &&
-               (prefixes[code] != static_cast<int16_t>(prefix) || suffixes[code] != pixel)) {
-            slot = slot + STEP >= SLOTS ? slot + STEP - SLOTS : slot + STEP;
-            code = table[slot];
+    // The loop of the compressor's row path (gif/lzw.h), with an addition
+    // in place of add_string and nothing written.
+    auto run = [&](auto small) {
+        constexpr bool SMALL = decltype(small)::value;
+        unsigned current = pixels[0];
+        uint16_t* const table = slots.data();
+        for (const uint8_t *p = pixels + 1, *end = pixels + count; p != end; ++p) {
+            const unsigned pen = *p;
+            unsigned h = (SMALL ? (pen & 31) : pen) << 8 ^ current;
+            if (!SMALL && __builtin_expect(h >= SLOTS, 0)) h %= SLOTS;
+            uint16_t* slot = table + h;
+            unsigned code;
+            for (;;) {
+                code = *slot;
+                if (code == EMPTY) break;
+                if (__builtin_expect(
+                        prefixes[code] == static_cast<int16_t>(current) && suffixes[code] == pen,
+                        1))
+                    break;
+                slot += STEP;
+                if (slot >= table + SLOTS) slot -= SLOTS;
+            }
+            if (__builtin_expect(code != EMPTY, 1)) {
+                current = code;
+                continue;
+            }
+            const unsigned value = SMALL ? pen & 31 : pen;
+            ++codes;
+            if (next_code == 4096) {
+                reset();
+            } else {
+                *slot = static_cast<uint16_t>(next_code);
+                suffixes[next_code] = static_cast<uint8_t>(value);
+                prefixes[next_code] = static_cast<int16_t>(current);
+                ++next_code;
+            }
+            current = value;
         }
-        if (code != EMPTY) {
-            prefix = code;
-            continue;
-        }
-        ++codes;
-        if (next_code == 4096) {
-            reset();
-        } else {
-            table[slot] = static_cast<uint16_t>(next_code);
-            suffixes[next_code] = static_cast<uint8_t>(pixel);
-            prefixes[next_code] = static_cast<int16_t>(prefix);
-            ++next_code;
-        }
-        prefix = pixel;
-    }
+    };
+    if (cs <= 5)
+        run(std::true_type{});
+    else
+        run(std::false_type{});
     return codes + 1;
 }

@@ -1,8 +1,9 @@
 // The floor of a conversion: only the string-table work of its LZW
 // compression. The same table as the encoder's (9973 slots probed with a
 // step of 2039, codes with a prefix code and a suffix byte, emptied after
-// 4096 codes), the same hashes and the same searches and additions, over
-// pixels already in memory: no pixel fetch, no code written.
+// 4096 codes), the same hashes and the same searches and additions, in the
+// same loop as the compressor's over a row of pens, but over pixels already
+// in memory: no pixel fetch, no code written.
 #pragma once
 
 #include <cstddef>
