@@ -113,11 +113,18 @@ void fetch_row(uint16_t y) {
     }
     // The pens of each column byte, all its output pixels at once, in 8-byte
     // stores that may run past the byte's pixels into the next ones' places.
+    // Everything in locals: the byte stores could alias the tables' fields.
+    const uint8_t* const buffer = screen_buffer;
+    const uint8_t* const byte_pens = t.byte_pens;
+    const unsigned mask = t.offset_mask, stride = t.byte_stride, width = t.byte_width;
     uint8_t* out = t.row_pens;
-    for (unsigned column = 0; column < bytes; ++column) {
-        const uint8_t* pens =
-            &t.byte_pens[screen_buffer[(start + column) & t.offset_mask] * t.byte_stride];
-        for (unsigned i = 0; i < t.byte_stride; i += 8) std::memcpy(out + i, pens + i, 8);
-        out += t.byte_width;
+    if (stride == 8) {  // every mode with its default factors
+        for (unsigned column = 0; column < bytes; ++column, out += width)
+            std::memcpy(out, &byte_pens[buffer[(start + column) & mask] * 8u], 8);
+        return;
+    }
+    for (unsigned column = 0; column < bytes; ++column, out += width) {
+        const uint8_t* pens = &byte_pens[buffer[(start + column) & mask] * stride];
+        for (unsigned i = 0; i < stride; i += 8) std::memcpy(out + i, pens + i, 8);
     }
 }
