@@ -18,7 +18,7 @@ struct ModeConstants {
 
 constexpr ModeConstants MODES[3] = {{2, 16, 2, 0}, {4, 4, 1, 0}, {8, 2, 1, 2}};
 
-int pen_in_byte(int mode, unsigned b, unsigned p) {
+constexpr int pen_in_byte(int mode, unsigned b, unsigned p) {
     switch (mode) {
         case 0: {
             // Mode 0 interleaves the four pen bits of two pixels.
@@ -33,6 +33,23 @@ int pen_in_byte(int mode, unsigned b, unsigned p) {
             return static_cast<int>((b >> (7 - p % 8)) & 1);
     }
 }
+
+// PEN_TABLES[mode][b * 8 + p]: the pen of pixel place p of byte b, worked
+// out by the compiler.
+struct PenTables {
+    uint8_t pens[3][256 * 8];
+};
+
+constexpr PenTables make_pen_tables() {
+    PenTables t{};
+    for (int mode = 0; mode < 3; ++mode)
+        for (unsigned b = 0; b < 256; ++b)
+            for (unsigned p = 0; p < 8; ++p)
+                t.pens[mode][b * 8 + p] = static_cast<uint8_t>(pen_in_byte(mode, b, p));
+    return t;
+}
+
+constexpr PenTables PEN_TABLES = make_pen_tables();
 
 void prepare_fetch(uint16_t width, uint16_t height) {
     const ScreenGeometry& g = screen_geometry;
@@ -53,9 +70,7 @@ void prepare_fetch(uint16_t width, uint16_t height) {
         unsigned ppb = static_cast<unsigned>(g.pixel_p_byte);
         fetch_tables.column[x] = (xs / ppb) | (xs % ppb) << 16;
     }
-    for (unsigned b = 0; b < 256; ++b)
-        for (unsigned p = 0; p < 8; ++p)
-            fetch_tables.pen_of[b * 8 + p] = static_cast<uint8_t>(pen_in_byte(g.scr_mode, b, p));
+    fetch_tables.pen_of = PEN_TABLES.pens[g.scr_mode < 2 ? g.scr_mode : 2];
     fetch_tables.offset_mask = g.overscan ? 0x7FFF : 0x3FFF;
     fetch_tables.row_pens_start = 0x10000;
 

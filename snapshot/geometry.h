@@ -51,7 +51,7 @@ struct FetchTables {
     // start past the 2048-byte block runs on into.
     uint16_t row_start[65536];
     // pen_of[b * 8 + p]: the pen of pixel place p of byte b in the mode.
-    uint8_t pen_of[256 * 8];
+    const uint8_t* pen_of;
     // The fold of an offset into the buffer: 16 KB, or 32 KB with overscan.
     uint32_t offset_mask;
     // row_pens[x]: the pen of output pixel x of every output row whose row
