@@ -39,11 +39,17 @@ inline const Bytes COLOUR_16 = {
 inline Bytes gif_head(int width, int height, const Bytes& table) {
     const uint8_t flags = table.size() == 6 ? 0xD0 : table.size() == 12 ? 0xD1 : 0xD3;
     const uint8_t w0 = width & 0xFF, w1 = width >> 8, h0 = height & 0xFF, h1 = height >> 8;
-    Bytes gif = {'G', 'I', 'F', '8', '7', 'a', w0, w1, h0, h1, flags, 0, 0};
-    gif.insert(gif.end(), table.begin(), table.end());
+    const Bytes screen = {'G', 'I', 'F', '8', '7', 'a', w0, w1, h0, h1, flags, 0, 0};
     const Bytes descriptor = {0x2C, 0, 0, 0, 0, w0, w1, h0, h1, 0x00};
-    gif.insert(gif.end(), descriptor.begin(), descriptor.end());
-    gif.push_back(table.size() == 48 ? 4 : 2);
+    const uint8_t code_size = table.size() == 48 ? 4 : 2;
+    // Byte by byte into a vector of the whole size: GCC 12 wrongly reports
+    // an out-of-bounds copy (-Warray-bounds, -Wstringop-overflow) for an
+    // insert that grows a vector whose size it knows.
+    Bytes gif;
+    gif.reserve(screen.size() + table.size() + descriptor.size() + 1);
+    for (const Bytes* part : {&screen, &table, &descriptor})
+        for (uint8_t b : *part) gif.push_back(b);
+    gif.push_back(code_size);
     return gif;
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need when it is missing, then:
 #   1. builds with warnings as errors and runs the whole test suite;
+#   1a. builds everything in Release (tests, benchmark) with warnings as errors;
 #   2. runs each fuzzer for a short while on its seed corpus;
 #   3. builds the benchmark and runs it once on a tiny case;
 #   4. runs the suite again built with AddressSanitizer and UBSan;
@@ -20,6 +21,11 @@ echo "== Test suite"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURALIS_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+echo "== Release build of everything, warnings as errors"
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DMURALIS_WERROR=ON \
+    -DMURALIS_BUILD_BENCH=ON >/dev/null
+cmake --build build/release -j "$jobs"
 
 echo "== Fuzzing, 60 seconds a target"
 bash tools/fuzz.sh 60
