@@ -40,6 +40,7 @@ namespace lzw_internal {
 constexpr unsigned MAX_CODES = 4096;
 constexpr unsigned HASH_SLOTS = 9973;
 constexpr unsigned HASH_STEP = 2039;
+constexpr unsigned EMPTY = 0xFFFF;  // an empty slot (-1) read as 16 bits unsigned
 
 struct Tables {
     const uint8_t* suffixes;
@@ -141,10 +142,10 @@ int lzw_compress(int cs, const ImageRect& rect, Pixel pixel) {
             unsigned h = (SMALL ? (pen & 31) : pen) << 8 ^ current;
             if (!SMALL && __builtin_expect(h >= in::HASH_SLOTS, 0)) h %= in::HASH_SLOTS;
             int16_t* slot = slots + h;
-            std::ptrdiff_t code;
+            unsigned code;  // read 16 bits wide: an empty slot is 0xFFFF
             for (;;) {
-                code = *slot;
-                if (code == -1) break;
+                code = static_cast<uint16_t>(*slot);
+                if (code == in::EMPTY) break;
                 if (__builtin_expect(
                         prefixes[code] == static_cast<int16_t>(current) && suffixes[code] == pen,
                         1))
@@ -152,8 +153,8 @@ int lzw_compress(int cs, const ImageRect& rect, Pixel pixel) {
                 slot += in::HASH_STEP;
                 if (slot >= slots + in::HASH_SLOTS) slot -= in::HASH_SLOTS;
             }
-            if (__builtin_expect(code != -1, 1)) {
-                current = static_cast<unsigned>(code);  // the string goes on
+            if (__builtin_expect(code != in::EMPTY, 1)) {
+                current = code;  // the string goes on
                 continue;
             }
             const unsigned value = SMALL ? pen & 31 : pen;
