@@ -2,15 +2,13 @@
 
 #include "gif/gif_writer.h"
 
-namespace {
+using code_packer_internal::block;
+using code_packer_internal::byte_index;
+using code_packer_internal::free_bits;
 
-// Bytes 0 to 254 hold the sub-block being filled; byte 255 only ever takes
-// the cleared byte after a full block and is never written.
-uint8_t block[256];
-uint16_t byte_index = 0;
-uint16_t free_bits = 8;  // 8: the current byte is empty, 0: full
-
-}  // namespace
+uint8_t code_packer_internal::block[256];
+uint16_t code_packer_internal::byte_index = 0;
+uint16_t code_packer_internal::free_bits = 8;
 
 void pack_reset() {
     byte_index = 0;
@@ -18,24 +16,7 @@ void pack_reset() {
     free_bits = 8;
 }
 
-int pack_code(uint16_t code, int width) {
-    if (byte_index <= 252 && width > 0) {
-        // The code's at most 12 bits end within the next two bytes, inside
-        // bytes 0 to 254 of the block, so no block can be due: place them
-        // at once. The bytes after the current one get their whole value,
-        // which is what clearing them and putting the bits in would give.
-        unsigned used = 8u - free_bits;
-        unsigned bits = block[byte_index] | (static_cast<unsigned>(code) & ((1u << width) - 1))
-                                                << used;
-        block[byte_index] = static_cast<uint8_t>(bits);
-        block[byte_index + 1] = static_cast<uint8_t>(bits >> 8);
-        block[byte_index + 2] = static_cast<uint8_t>(bits >> 16);
-        // A code that fills its last byte exactly stays on it, with no bit free.
-        unsigned end = used + static_cast<unsigned>(width) - 1;
-        byte_index = static_cast<uint16_t>(byte_index + end / 8);
-        free_bits = static_cast<uint16_t>(7 - end % 8);
-        return 0;
-    }
+int code_packer_internal::pack_code_at_block_end(uint16_t code, int width) {
     unsigned value = code;
     int n = width;
     while (n > 0) {
