@@ -62,6 +62,22 @@ int add_string(int16_t* slot, uint16_t prefix, uint8_t suffix);
 // result.
 int finish(int prefix, int result);
 
+// PEN_HASH.part[small][pen]: the pen's part of the hash, pen << 8, with the pen
+// masked to 5 bits for small codes. A load in place of a copy, a shift and
+// a mask in the pixel loop.
+struct PenHash {
+    uint16_t part[2][256];
+};
+constexpr PenHash make_pen_hash() {
+    PenHash h{};
+    for (unsigned pen = 0; pen < 256; ++pen) {
+        h.part[0][pen] = static_cast<uint16_t>(pen << 8);
+        h.part[1][pen] = static_cast<uint16_t>((pen & 31) << 8);
+    }
+    return h;
+}
+inline constexpr PenHash PEN_HASH = make_pen_hash();
+
 inline unsigned hash_of(int prefix, int pixel) {
     // 16-bit unsigned arithmetic: a prefix of -1 counts as 0xFFFF.
     unsigned h = static_cast<uint16_t>(((pixel & 0xFF) << 8) ^ static_cast<uint16_t>(prefix));
@@ -139,7 +155,7 @@ int lzw_compress(int cs, const ImageRect& rect, Pixel pixel) {
         unsigned current = prefix;  // in a register of full width
         for (; p != end; ++p) {
             const unsigned pen = *p;
-            unsigned h = (SMALL ? (pen & 31) : pen) << 8 ^ current;
+            unsigned h = in::PEN_HASH.part[SMALL][pen] ^ current;
             if (!SMALL && __builtin_expect(h >= in::HASH_SLOTS, 0)) h %= in::HASH_SLOTS;
             int16_t* slot = slots + h;
             unsigned code;  // read 16 bits wide: an empty slot is 0xFFFF
