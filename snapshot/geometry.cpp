@@ -5,7 +5,6 @@
 #include "snapshot/screen_image.h"
 
 ScreenGeometry screen_geometry;
-FetchTables fetch_tables;
 
 namespace {
 
@@ -51,37 +50,70 @@ constexpr PenTables make_pen_tables() {
 
 constexpr PenTables PEN_TABLES = make_pen_tables();
 
-void prepare_fetch(uint16_t width, uint16_t height) {
-    const ScreenGeometry& g = screen_geometry;
-    // All address arithmetic is 16-bit and wraps modulo 65536 on purpose.
-    for (unsigned y = 0; y < height; ++y) {
-        uint16_t ys = static_cast<uint16_t>(y / g.vfactor);
-        uint16_t line = static_cast<uint16_t>(ys % g.raster_p_char);
-        uint16_t row = static_cast<uint16_t>(ys / g.raster_p_char);
-        uint16_t a = static_cast<uint16_t>(row * g.horiz_chars + g.scr_offset);
-        uint16_t start = static_cast<uint16_t>(line * 2048 + a % 2048);
-        // A row start past the 2048-byte block continues in the next 16 KB
-        // page; offsets beyond the 32 KB held fold back into it (the mask).
-        if (g.overscan) start = static_cast<uint16_t>(start + (a / 2048) * 16384);
-        fetch_tables.row_start[y] = start;
-    }
-    for (unsigned x = 0; x < width; ++x) {
-        unsigned xs = x / static_cast<unsigned>(g.hfactor);
-        unsigned ppb = static_cast<unsigned>(g.pixel_p_byte);
-        fetch_tables.column[x] = (xs / ppb) | (xs % ppb) << 16;
-    }
-    fetch_tables.pen_of = PEN_TABLES.pens[g.scr_mode < 2 ? g.scr_mode : 2];
-    fetch_tables.offset_mask = g.overscan ? 0x7FFF : 0x3FFF;
-    fetch_tables.row_pens_start = 0x10000;
+// What fetch_pixel and fetch_row need of the layout of the last
+// derive_geometry, as unsigned values; the divisors start at 1, so that no
+// call divides by zero, whenever it comes.
+struct FetchLayout {
+    unsigned hfactor = 1, vfactor = 1, pixel_p_byte = 1, raster_p_char = 1;
+    unsigned horiz_chars = 0, scr_offset = 0;
+    bool overscan = false;
+    const uint8_t* pen_of = PEN_TABLES.pens[0];  // pen_of[b * 8 + p], p the place
+    unsigned offset_mask = 0x3FFF;      // the fold into the buffer: 16 KB, or 32 KB with overscan
+    unsigned row_pens_start = 0x10000;  // the row start of the pens in row_pens (none yet)
+    // A column byte makes byte_width output pixels (pixel_p_byte places,
+    // each hfactor times); their pens for byte value b lie at
+    // byte_pens[b * byte_stride], byte_stride being byte_width rounded up to
+    // 8, or 0 when that is above MAX_BYTE_WIDTH.
+    unsigned byte_width = 0, byte_stride = 0;
+};
 
-    const unsigned byte_width = static_cast<unsigned>(g.pixel_p_byte * g.hfactor);
-    const unsigned stride = (byte_width + 7) / 8 * 8;
-    fetch_tables.byte_width = byte_width;
-    fetch_tables.byte_stride = stride <= FetchTables::MAX_BYTE_WIDTH ? stride : 0;
-    for (unsigned b = 0; b < 256 && fetch_tables.byte_stride != 0; ++b)
-        for (unsigned i = 0; i < byte_width; ++i)
-            fetch_tables.byte_pens[b * stride + i] =
-                fetch_tables.pen_of[b * 8 + i / static_cast<unsigned>(g.hfactor)];
+constexpr unsigned MAX_BYTE_WIDTH = 80;
+
+FetchLayout layout;
+// The pens of the output row fetch_row made last. The pictures are at most
+// 40800 pixels wide, which leaves room behind the last pen for the 8-byte
+// stores of fetch_row. Zero-initialised, so only the pages of the first
+// width bytes become resident.
+uint8_t row_pens[65536];
+uint8_t byte_pens[256 * MAX_BYTE_WIDTH];
+
+void prepare_fetch() {
+    const ScreenGeometry& g = screen_geometry;
+    FetchLayout& t = layout;
+    t.hfactor = static_cast<unsigned>(g.hfactor);
+    t.vfactor = static_cast<unsigned>(g.vfactor);
+    t.pixel_p_byte = static_cast<unsigned>(g.pixel_p_byte);
+    t.raster_p_char = static_cast<unsigned>(g.raster_p_char);
+    t.horiz_chars = static_cast<unsigned>(g.horiz_chars);
+    t.scr_offset = static_cast<unsigned>(g.scr_offset);
+    t.overscan = g.overscan != 0;
+    t.pen_of = PEN_TABLES.pens[g.scr_mode < 2 ? g.scr_mode : 2];
+    t.offset_mask = g.overscan ? 0x7FFF : 0x3FFF;
+    t.row_pens_start = 0x10000;
+
+    t.byte_width = t.pixel_p_byte * t.hfactor;
+    const unsigned stride = (t.byte_width + 7) / 8 * 8;
+    t.byte_stride = stride <= MAX_BYTE_WIDTH ? stride : 0;
+    for (unsigned b = 0; b < 256 && t.byte_stride != 0; ++b)
+        for (unsigned i = 0; i < t.byte_width; ++i)
+            byte_pens[b * stride + i] = t.pen_of[b * 8 + i / t.hfactor];
+}
+
+// The buffer offset of column byte 0 of output row y before the fold,
+// modulo 65536; with overscan it includes the page that a row start past
+// the 2048-byte block runs on into. All address arithmetic is 16-bit and
+// wraps modulo 65536 on purpose.
+uint16_t row_start(uint16_t y) {
+    const FetchLayout& t = layout;
+    uint16_t ys = static_cast<uint16_t>(y / t.vfactor);
+    uint16_t line = static_cast<uint16_t>(ys % t.raster_p_char);
+    uint16_t row = static_cast<uint16_t>(ys / t.raster_p_char);
+    uint16_t a = static_cast<uint16_t>(row * t.horiz_chars + t.scr_offset);
+    uint16_t start = static_cast<uint16_t>(line * 2048 + a % 2048);
+    // A row start past the 2048-byte block continues in the next 16 KB
+    // page; offsets beyond the 32 KB held fold back into it (the mask).
+    if (t.overscan) start = static_cast<uint16_t>(start + (a / 2048) * 16384);
+    return start;
 }
 
 }  // namespace
@@ -105,41 +137,44 @@ void derive_geometry(ScreenImage& image) {
     // At most 8 * 510 * 10 = 40800 and 127 * 32 * 10 = 40640: unsigned 16-bit.
     image.width = static_cast<uint16_t>(g.pixel_p_byte * g.horiz_chars * g.hfactor);
     image.height = static_cast<uint16_t>(g.vert_chars * g.raster_p_char * g.vfactor);
-    prepare_fetch(image.width, image.height);
+    prepare_fetch();
 }
 
 int fetch_pixel(uint16_t x, uint16_t y) {
-    return FetchPixel{}(x, y);
+    const FetchLayout& t = layout;
+    const unsigned xs = x / t.hfactor;
+    // The column byte is added after the row start's reduction modulo 2048,
+    // so a row running past its block reads on into the bytes after it.
+    const unsigned offset = (row_start(y) + xs / t.pixel_p_byte) & t.offset_mask;
+    return t.pen_of[screen_buffer[offset] * 8u + xs % t.pixel_p_byte];
 }
 
-void fetch_row(uint16_t y) {
-    FetchTables& t = fetch_tables;
-    const uint16_t start = t.row_start[y];
-    if (start == t.row_pens_start) return;  // the same bytes as the row before
+const uint8_t* fetch_row(uint16_t y) {
+    FetchLayout& t = layout;
+    const uint16_t start = row_start(y);
+    if (start == t.row_pens_start) return row_pens;  // the bytes of the row before
     t.row_pens_start = start;
-    const ScreenGeometry& g = screen_geometry;
-    const unsigned bytes = static_cast<unsigned>(g.horiz_chars);
+    const unsigned bytes = t.horiz_chars;
     if (t.byte_stride == 0) {
         // Factors beyond any command line: pixel by pixel.
         const uint16_t width = static_cast<uint16_t>(bytes * t.byte_width);
-        for (uint16_t x = 0; x < width; ++x)
-            t.row_pens[x] = static_cast<uint8_t>(fetch_pixel(x, y));
-        return;
+        for (uint16_t x = 0; x < width; ++x) row_pens[x] = static_cast<uint8_t>(fetch_pixel(x, y));
+        return row_pens;
     }
     // The pens of each column byte, all its output pixels at once, in 8-byte
     // stores that may run past the byte's pixels into the next ones' places.
-    // Everything in locals: the byte stores could alias the tables' fields.
+    // Everything in locals: the byte stores could alias the layout's fields.
     const uint8_t* const buffer = screen_buffer;
-    const uint8_t* const byte_pens = t.byte_pens;
     const unsigned mask = t.offset_mask, stride = t.byte_stride, width = t.byte_width;
-    uint8_t* out = t.row_pens;
+    uint8_t* out = row_pens;
     if (stride == 8) {  // every mode with its default factors
         for (unsigned column = 0; column < bytes; ++column, out += width)
             std::memcpy(out, &byte_pens[buffer[(start + column) & mask] * 8u], 8);
-        return;
+        return row_pens;
     }
     for (unsigned column = 0; column < bytes; ++column, out += width) {
         const uint8_t* pens = &byte_pens[buffer[(start + column) & mask] * stride];
         for (unsigned i = 0; i < stride; i += 8) std::memcpy(out + i, pens + i, 8);
     }
+    return row_pens;
 }
