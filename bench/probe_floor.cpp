@@ -3,6 +3,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "gif/lzw.h"
+
 std::size_t probe_floor(const uint8_t* pixels, std::size_t count, int cs) {
     constexpr unsigned SLOTS = 9973, STEP = 2039, EMPTY = 0xFFFF;
     std::vector<uint8_t> suffixes(4096);
@@ -34,7 +36,7 @@ std::size_t probe_floor(const uint8_t* pixels, std::size_t count, int cs) {
         uint16_t* const table = slots.data();
         for (const uint8_t *p = pixels + 1, *end = pixels + count; p != end; ++p) {
             const unsigned pen = *p;
-            unsigned h = (SMALL ? (pen & 31) : pen) << 8 ^ current;
+            unsigned h = lzw_internal::PEN_HASH.part[SMALL][pen] ^ current;
             if (!SMALL && __builtin_expect(h >= SLOTS, 0)) h %= SLOTS;
             uint16_t* slot = table + h;
             unsigned code;
