@@ -2,9 +2,13 @@
 // resolution of 1 to 8 bits, any components, pixels within the colour count
 // and an image rectangle that may be negative (the whole screen) or lie
 // partly off the screen. The file must hold exactly those colours and pixels,
-// read strictly and by giflib.
+// read strictly and by giflib, and the compressor's path for a row source
+// must write the same file.
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -40,6 +44,26 @@ int plane_pixel(uint16_t x, uint16_t y) {
     if (pixel_bytes.empty()) return 0;
     const std::size_t i = (std::size_t{y} * 131 + x) % pixel_bytes.size();
     return pixel_bytes[i] % colours;
+}
+
+// plane_pixel as a row source, the way the program's own pixel source
+// reaches the compressor: the rows of the rectangle's columns.
+struct PlaneRows {
+    uint16_t left, width;
+    const uint8_t* row(uint16_t y) {
+        static std::vector<uint8_t> pens(65536);
+        for (unsigned i = 0; i < width; ++i) {
+            const uint16_t x = static_cast<uint16_t>(left + i);
+            pens[x] = static_cast<uint8_t>(plane_pixel(x, y));
+        }
+        return pens.data();
+    }
+    int operator()(uint16_t x, uint16_t y) const { return plane_pixel(x, y); }
+};
+
+std::vector<uint8_t> file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 // A rectangle value: mostly small, sometimes negative (whole screen or 0).
@@ -110,5 +134,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     e.pixel = plane_pixel;
     const std::string problem = check_gif(path, e);
     if (!problem.empty()) fuzz_fail(problem);
+
+    // The same image through the compressor's row path: the same bytes.
+    const std::string by_rows = fuzz_temp_path("ENCODER_ROWS.GIF");
+    if (gif_begin(by_rows.c_str(), screen_width, screen_height, static_cast<int16_t>(colours),
+                  static_cast<int16_t>(resolution)) != 0)
+        fuzz_fail("gif_begin failed");
+    for (int i = 0; i < colours; ++i) {
+        gif_set_colour(static_cast<int16_t>(i), components[3 * i], components[3 * i + 1],
+                       components[3 * i + 2]);
+    }
+    if (gif_write_image(left, top, width, height, PlaneRows{e.left, e.width}) != 0)
+        fuzz_fail("gif_write_image failed for the row source");
+    if (gif_end() != 0) fuzz_fail("gif_end failed");
+    if (file_bytes(by_rows) != file_bytes(path))
+        fuzz_fail("the row source's file differs from the callback's");
     return 0;
 }

@@ -311,6 +311,27 @@ TEST(GifEncoderTest, RowSourceWritesWhatTheCallbackWrites) {
     }
 }
 
+// A row source that breaks its contract (pens far above the colour count)
+// gets a picture that means nothing, but the compressor's slots stay inside
+// its table: the sanitizer build of this test reads nothing outside it.
+TEST(GifEncoderTest, RowSourceOutsideItsContractStaysInsideTheTable) {
+    struct WrongPens {
+        std::vector<uint8_t> pens = std::vector<uint8_t>(65536);
+        const uint8_t* row(uint16_t y) {
+            for (size_t x = 0; x < 300; ++x) pens[x] = static_cast<uint8_t>(255 - (x + y) % 7);
+            return pens.data();
+        }
+        int operator()(uint16_t, uint16_t) const { return 0; }
+    };
+    for (int16_t colours : {4, 16, 64}) {
+        TempDir dir;
+        std::string name = dir.file("wrong.gif");
+        ASSERT_EQ(gif_begin(name.c_str(), 300, 100, colours, 6), 0);
+        EXPECT_EQ(gif_write_image(0, 0, -1, -1, WrongPens{}), 0) << colours << " colours";
+        EXPECT_EQ(gif_end(), 0);
+    }
+}
+
 TEST(GifEncoderTest, FailuresAreReported) {
     // A file that cannot be created.
     TempDir dir;
