@@ -5,12 +5,20 @@
 using lzw_internal::HASH_SLOTS;
 using lzw_internal::MAX_CODES;
 
-namespace {
+using lzw_internal::hash_slots;
+using lzw_internal::next_free_code;
+using lzw_internal::prefix_codes;
+using lzw_internal::suffix_bytes;
 
-uint8_t* suffix_bytes = nullptr;
-int16_t* prefix_codes = nullptr;
-int16_t* hash_slots = nullptr;
-uint16_t next_free_code = 0;
+uint8_t* lzw_internal::suffix_bytes = nullptr;
+int16_t* lzw_internal::prefix_codes = nullptr;
+int16_t* lzw_internal::hash_slots = nullptr;
+uint16_t lzw_internal::next_free_code = 0;
+int lzw_internal::code_size = 0;
+int lzw_internal::code_width = 0;
+int lzw_internal::code_limit = 0;
+
+namespace {
 
 void free_tables() {
     std::free(hash_slots);
@@ -55,15 +63,6 @@ void table_reset(int cs) {
 
 namespace lzw_internal {
 
-namespace {
-
-// The image being compressed.
-int code_size = 0;  // cs
-int code_width = 0;
-int code_limit = 0;  // 2^code_width - 1
-
-}  // namespace
-
 int start(int cs, Tables& t) {
     pack_reset();
     free_tables();
@@ -86,26 +85,12 @@ int start(int cs, Tables& t) {
     return 0;
 }
 
-int add_string(int16_t* slot, uint16_t prefix, uint8_t suffix) {
-    int result = pack_code(prefix, code_width);
-    if (next_free_code >= MAX_CODES) {
-        // A full table: the clear code goes out at the 12 bits in force.
-        if (result == 0) result = pack_code(static_cast<uint16_t>(1 << code_size), code_width);
-        table_reset(code_size);
-        code_width = code_size + 1;
-        code_limit = (1 << code_width) - 1;
-        return result;
-    }
-    // table_add (prefix, suffix): its probe from the same hash stops at the
-    // empty slot the search has just reached.
-    const int added = next_free_code++;
-    *slot = static_cast<int16_t>(added);
-    suffix_bytes[added] = suffix;
-    prefix_codes[added] = static_cast<int16_t>(prefix);
-    if (added > code_limit) {
-        ++code_width;
-        code_limit = (1 << code_width) - 1;
-    }
+int table_full(int result) {
+    // The clear code goes out at the 12 bits in force.
+    if (result == 0) result = pack_code(static_cast<uint16_t>(1 << code_size), code_width);
+    table_reset(code_size);
+    code_width = code_size + 1;
+    code_limit = (1 << code_width) - 1;
     return result;
 }
 

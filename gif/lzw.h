@@ -56,7 +56,35 @@ int start(int cs, Tables& t);
 // its probe ended on: writes prefix and enters the string there, or, with
 // the table full, writes the clear code and empties the table. Returns 0,
 // or 2 when a sub-block could not be written.
-int add_string(int16_t* slot, uint16_t prefix, uint8_t suffix);
+inline int add_string(int16_t* slot, uint16_t prefix, uint8_t suffix);
+
+// The tables and the code widths of the image being compressed.
+extern uint8_t* suffix_bytes;
+extern int16_t* prefix_codes;
+extern int16_t* hash_slots;
+extern uint16_t next_free_code;
+extern int code_size;  // cs
+extern int code_width;
+extern int code_limit;  // 2^code_width - 1
+// add_string with a full table: writes the clear code and empties the
+// table unless result (of writing the prefix) is 2 already. Returns 0 or 2.
+int table_full(int result);
+
+inline int add_string(int16_t* slot, uint16_t prefix, uint8_t suffix) {
+    int result = pack_code(prefix, code_width);
+    if (__builtin_expect(next_free_code >= MAX_CODES, 0)) return table_full(result);
+    // table_add (prefix, suffix): its probe from the same hash stops at the
+    // empty slot the search has just reached.
+    const int added = next_free_code++;
+    *slot = static_cast<int16_t>(added);
+    suffix_bytes[added] = suffix;
+    prefix_codes[added] = static_cast<int16_t>(prefix);
+    if (added > code_limit) {
+        ++code_width;
+        code_limit = (1 << code_width) - 1;
+    }
+    return result;
+}
 // Writes prefix (unless -1) and the end code, flushes the packer and frees
 // the tables; only frees them after a failed write (result 2). Returns the
 // result.
