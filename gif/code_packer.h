@@ -18,33 +18,31 @@ int pack_flush();
 namespace code_packer_internal {
 
 // Bytes 0 to 254 hold the sub-block being filled; byte 255 only ever takes
-// the cleared byte after a full block and is never written.
+// the cleared byte after a full block and is never written. The bits are
+// used from bit 0 of byte 0 upwards; the byte that holds the next free bit
+// is clear above the bits used.
 extern uint8_t block[256];
-extern uint16_t byte_index;
-extern uint16_t free_bits;  // 8: the current byte is empty, 0: full
+extern unsigned bit_count;  // bits used in the block, 0 to 255 * 8
 
-// pack_code near the end of the block, bit by bit up to a byte boundary.
+// pack_code near the end of the block: in pieces up to byte boundaries,
+// writing the full block when a further bit needs room.
 int pack_code_at_block_end(uint16_t code, int width);
 
 }  // namespace code_packer_internal
 
 inline int pack_code(uint16_t code, int width) {
     namespace in = code_packer_internal;
-    const unsigned index = in::byte_index;
+    const unsigned used = in::bit_count;
+    const unsigned index = used >> 3;
     if (index > 252 || width <= 0) return in::pack_code_at_block_end(code, width);
     // The code's at most 12 bits end within the next two bytes, inside
     // bytes 0 to 254 of the block, so no block can be due: place them at
-    // once. The bytes after the current one get their whole value, which is
-    // what clearing them and putting the bits in would give.
-    const unsigned used = 8u - in::free_bits;
+    // once. The two bytes after the current one get their whole value.
     const unsigned bits = in::block[index] | (static_cast<unsigned>(code) & ((1u << width) - 1))
-                                                 << used;
+                                                 << (used & 7);
     in::block[index] = static_cast<uint8_t>(bits);
     in::block[index + 1] = static_cast<uint8_t>(bits >> 8);
     in::block[index + 2] = static_cast<uint8_t>(bits >> 16);
-    // A code that fills its last byte exactly stays on it, with no bit free.
-    const unsigned end = used + static_cast<unsigned>(width) - 1;
-    in::byte_index = static_cast<uint16_t>(index + end / 8);
-    in::free_bits = static_cast<uint16_t>(7 - end % 8);
+    in::bit_count = used + static_cast<unsigned>(width);
     return 0;
 }
