@@ -251,6 +251,7 @@ TEST(GifEncoderTest, LargeImagesWithTableResetsDecodeWithGiflib) {
         EXPECT_EQ(
             decode_blocks(data_blocks(gif, 1u << count_bits(static_cast<uint16_t>(c.colours))), cs),
             pixels);
+        if (!giflib_available()) continue;
         Decoded decoded = giflib_decode(gif);
         ASSERT_TRUE(decoded.ok) << decoded.error;
         EXPECT_EQ(decoded.width, c.width);
@@ -337,6 +338,8 @@ TEST(GifEncoderTest, FailuresAreReported) {
     TempDir dir;
     EXPECT_EQ(gif_begin(dir.path().c_str(), 1, 1, 2, 6), 1);
     // A full disk shows at the latest when the file is flushed and closed.
+    // Windows has no device that is always full.
+    if (MURALIS_TEST_WINDOWS) return;
     served = {0};
     served_width = 1;
     ASSERT_EQ(gif_begin("/dev/full", 1, 1, 2, 6), 0);

@@ -3,6 +3,10 @@
 
 #include "test_support.h"
 
+bool giflib_available() {
+    return true;
+}
+
 Decoded giflib_decode_file(const std::string& path) {
     Decoded out;
     int error = 0;

@@ -81,6 +81,9 @@ struct Decoded {
     std::vector<int> pixels;       // row by row
     std::vector<uint8_t> colours;  // red, green, blue per entry
 };
+// giflib is built for the host only: in a cross build giflib_available() is
+// false and the decoders give ok false.
+bool giflib_available();
 Decoded giflib_decode_file(const std::string& path);
 Decoded giflib_decode(const Bytes& gif);
 
