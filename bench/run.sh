@@ -4,7 +4,7 @@
 # bench/golden.sha256, then prints one table: instructions per output pixel
 # of a whole conversion (callgrind) for MURALIS and for the giflib-based
 # converter, their ratio, the floor (the string-table work alone, see
-# probe_floor.h), wall time (Google Benchmark, median of 3) and peak
+# probe_floor.h), wall time (Google Benchmark, median of 9) and peak
 # memory.
 #
 # Usage: bench/run.sh [CASE-REGEX]   the table, for the cases that match
@@ -13,6 +13,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build/bench}
+source "$root/tools/ensure_packages.sh"
+ensure_packages g++=g++ cmake=cmake libgif-dev=/usr/include/gif_lib.h \
+    libbenchmark-dev=/usr/include/benchmark/benchmark.h
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMURALIS_BUILD_BENCH=ON \
     -DMURALIS_BUILD_TESTS=OFF >/dev/null
@@ -22,6 +25,7 @@ if [ "${1:-}" = --smoke ]; then
     exec "$bin" --smoke
 fi
 filter=${1:-.}
+ensure_packages valgrind=valgrind time=/usr/bin/time
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -41,7 +45,7 @@ echo "All cases: same pixels as giflib, same bytes as bench/golden.sha256"
 [ -s "$work/cases" ] || { echo "No case matches $filter" >&2; exit 1; }
 names=$(cut -d' ' -f1 "$work/cases" | paste -sd'|')
 "$bin" --benchmark_filter="^(muralis|giflib)/($names)\$" --benchmark_format=csv \
-    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
     2>/dev/null >"$work/wall.csv"
 
 # ms NAME: median wall time of one conversion in milliseconds
