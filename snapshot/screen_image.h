@@ -6,6 +6,7 @@
 // the 16 KB after it) into a heap buffer that the record owns.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "snapshot/palette.h"
