@@ -2,8 +2,12 @@
 // process-wide heap copy, set before each reading.
 #pragma once
 
+// The data file read when no /d names another, and the one the usage screen
+// names.
+inline constexpr char DEFAULT_DATA_FILE[] = "VESTRA.DAT";
+
 // The stored copy, or null when none could be stored (the reader then opens
-// "VESTRA.DAT").
+// DEFAULT_DATA_FILE).
 extern char* data_file_name;
 
 // Replaces the stored copy with a copy of name (a NUL-terminated text).

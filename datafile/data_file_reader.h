@@ -1,5 +1,6 @@
 // The parser of the emulator's data file. Constructing a DataFileReader reads
-// the whole file named by data_file_name ("VESTRA.DAT" when none is stored):
+// the whole file named by data_file_name (DEFAULT_DATA_FILE when none is
+// stored):
 // it prints "DATA: Using " and the name, copies every complete palette
 // section over its built-in palette through set_palette, reads the key-table
 // sections and discards them, and prints the count of warnings when there

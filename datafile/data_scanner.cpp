@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "platform/ascii_case.h"
+
 namespace {
 
 constexpr int MAX_TEXT = 199;  // characters of a name or string; text keeps its NUL after them
@@ -22,14 +24,11 @@ bool is_letter(int c) {
 bool is_digit(int c) {
     return c >= '0' && c <= '9';
 }
-char upper(int c) {
-    return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-}
 
 // The value of a digit of any base up to 36, or -1.
 int digit_value(int c) {
     if (is_digit(c)) return c - '0';
-    if (is_letter(c)) return upper(c) - 55;
+    if (is_letter(c)) return ascii_upper(static_cast<char>(c)) - 55;
     return -1;
 }
 
@@ -81,7 +80,7 @@ TokenKind DataScanner::next_token() {
 
     if (c == '#' || c == '_' || is_letter(c)) {
         int length = 0;
-        text[length++] = upper(c);
+        text[length++] = ascii_upper(static_cast<char>(c));
         while (length < MAX_TEXT) {
             c = get();
             if (c == traits_type::eof()) break;
@@ -89,7 +88,7 @@ TokenKind DataScanner::next_token() {
                 unget();
                 break;
             }
-            text[length++] = upper(c);
+            text[length++] = ascii_upper(static_cast<char>(c));
             column = wrap16(column + 1);
         }
         text[length] = '\0';
@@ -113,7 +112,7 @@ TokenKind DataScanner::next_token() {
                 line = wrap16(line + 1);
                 break;
             }
-            text[length++] = upper(c);
+            text[length++] = ascii_upper(static_cast<char>(c));
             column = wrap16(column + 1);
         }
         text[length] = '\0';

@@ -7,18 +7,13 @@
 #include "datafile/data_file_name.h"
 #include "datafile/data_file_reader.h"
 #include "driver/export.h"
+#include "platform/ascii_case.h"
 #include "platform/dir_search.h"
 #include "platform/file_facts.h"
 #include "platform/path_syntax.h"
 #include "snapshot/screen_image.h"
 
 namespace {
-
-const char* const DEFAULT_DATA_FILE = "VESTRA.DAT";
-
-char to_lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // An argument that begins with '-' or '/' is an option, except an absolute
 // path: one that begins with '/' and holds a second '/'.
@@ -119,19 +114,19 @@ int muralis_main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (is_option(arg)) {
-            char letter = to_lower(arg[1]);
-            char choice = letter == 'p' ? to_lower(arg[2]) : '\0';
-            if (letter == 'p' && (choice == 'c' || choice == 'g')) {
-                colour = choice == 'c' ? 1 : 0;
-            } else if (letter == 'd' || letter == 'h' || letter == 'v') {
+            const char letter = ascii_upper(arg[1]);
+            const char choice = letter == 'P' ? ascii_upper(arg[2]) : '\0';
+            if (letter == 'P' && (choice == 'C' || choice == 'G')) {
+                colour = choice == 'C' ? 1 : 0;
+            } else if (letter == 'D' || letter == 'H' || letter == 'V') {
                 if (i + 1 >= argc) {
                     std::cerr << "Parameter missing after " << arg[1] << std::endl;
                     break;
                 }
                 const char* parameter = argv[++i];
-                if (letter == 'd') data_file_option = parameter;
-                if (letter == 'h') hfactor = parse_factor(parameter);
-                if (letter == 'v') vfactor = parse_factor(parameter);
+                if (letter == 'D') data_file_option = parameter;
+                if (letter == 'H') hfactor = parse_factor(parameter);
+                if (letter == 'V') vfactor = parse_factor(parameter);
             } else {
                 std::cerr << "Error: unknown option " << arg << std::endl;
             }

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/ascii_case.h"
 #include "platform/directory_listing.h"
 #include "platform/path_syntax.h"
-
-static char fold(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool wildcard_match(const std::string& pattern, const std::string& name) {
     // Greedy match with one backtrack point for the last '*': linear in
@@ -18,7 +15,8 @@ bool wildcard_match(const std::string& pattern, const std::string& name) {
         if (p < pattern.size() && pattern[p] == '*') {
             star = p++;
             resume = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || fold(pattern[p]) == fold(name[n]))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || ascii_upper(pattern[p]) == ascii_upper(name[n]))) {
             ++p;
             ++n;
         } else if (star != std::string::npos) {
