@@ -1,13 +1,10 @@
 #include "datafile/data_file_reader.h"
 
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "datafile/data_file_name.h"
 #include "datafile/keyword_table.h"
-#include "platform/file_facts.h"
 #include "platform/file_open.h"
 #include "snapshot/palette.h"
 
@@ -39,18 +36,9 @@ const char* keyword_name(int16_t code) {
 DataFileReader::DataFileReader() : errors(0) {
     const char* name = data_file_name != nullptr ? data_file_name : DEFAULT_DATA_FILE;
     std::cout << "DATA: Using " << name << '\n';
-    errno = 0;
-    open_binary_input(*this, name);
-    int open_error = errno;
-    // A directory opens for reading on some systems, then fails at the first
-    // read, and on others fails to open with "Permission denied"; either way
-    // say what it is instead of reading it as an empty file.
-    if (is_directory(name)) {
-        if (is_open()) close();
-        open_error = EISDIR;
-    }
-    if (!is_open()) {
-        std::cerr << name << ": " << std::strerror(open_error) << '\n';
+    std::string reason;
+    if (!open_binary_input(*this, name, reason)) {
+        std::cerr << name << ": " << reason << '\n';
         errors = 1;
         return;
     }

@@ -1,10 +1,10 @@
 // The parser of the emulator's data file. Constructing a DataFileReader reads
 // the whole file named by data_file_name (DEFAULT_DATA_FILE when none is
-// stored):
-// it prints "DATA: Using " and the name, copies every complete palette
-// section over its built-in palette through set_palette, reads the key-table
-// sections and discards them, and prints the count of warnings when there
-// were any. A file that cannot be opened is reported on standard error.
+// stored): it prints "DATA: Using " and the name, copies every complete
+// palette section over its built-in palette through set_palette, reads the
+// key-table sections and discards them, and prints the count of warnings
+// when there were any. A file that cannot be opened (a directory never
+// opens) is reported on standard error with the system's reason.
 // Errors never stop the program; the caller need not look at the result.
 #pragma once
 

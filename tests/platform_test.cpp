@@ -3,6 +3,7 @@
 // binary input. Built and run on POSIX and, cross-built, on Windows.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -137,19 +138,54 @@ TEST(PlatformTest, BinaryInputEndOfFileSticks) {
     EXPECT_FALSE(input.open(dir.file("missing").c_str()));
 }
 
-TEST(PlatformTest, OutputIsBinary) {
+TEST(PlatformTest, OutputAndInputAreBinary) {
     TempDir dir;
     std::FILE* out = open_binary_output(dir.file("O").c_str());
     ASSERT_NE(out, nullptr);
     std::fputs("a\nb\x1a", out);
     ASSERT_EQ(std::fclose(out), 0);
     EXPECT_EQ(read_file(dir.file("O")), (Bytes{'a', '\n', 'b', 0x1A}));
-    EXPECT_EQ(open_binary_output(dir.file("no/such/dir").c_str()), nullptr);
 
     std::ifstream in;
-    open_binary_input(in, dir.file("O").c_str());
+    std::string reason = "untouched";
+    ASSERT_TRUE(open_binary_input(in, dir.file("O").c_str(), reason));
+    EXPECT_EQ(reason, "untouched");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "a\nb\x1a");
+}
+
+// A failed open tells why in the same words on every system, and a
+// directory is refused as a directory, whether the system would open it for
+// reading (POSIX) or not (Windows).
+TEST(PlatformTest, FailedOpensTellWhy) {
+    TempDir dir;
+    fs::create_directory(dir.file("D"));
+    struct Case {
+        const char* name;
+        int output_errno;
+        const char* input_reason;
+    };
+    const Case cases[] = {
+        {"no/such/O", ENOENT, "No such file or directory"},
+        {"D", EISDIR, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        errno = 0;
+        EXPECT_EQ(open_binary_output(path.c_str()), nullptr);
+        EXPECT_EQ(errno, c.output_errno);
+
+        std::ifstream in;
+        std::string reason;
+        EXPECT_FALSE(open_binary_input(in, path.c_str(), reason));
+        EXPECT_FALSE(in.is_open());
+        EXPECT_EQ(reason, c.input_reason);
+    }
+    std::ifstream in;
+    std::string reason;
+    EXPECT_FALSE(open_binary_input(in, dir.file("missing").c_str(), reason));
+    EXPECT_EQ(reason, "No such file or directory");
 }
 
 }  // namespace
