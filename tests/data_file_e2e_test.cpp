@@ -140,8 +140,8 @@ TEST(DataFileEndToEndTest, AMissingDataFileIsReportedAndTheRunGoesOn) {
     EXPECT_EQ(merged.status, 0);
 }
 
-// A directory opens for reading on this system but cannot be read: it is
-// reported like a file that cannot be opened, not read as an empty file.
+// A directory is reported like a file that cannot be opened, in the same
+// words on every system, never read as an empty file (POSIX would open it).
 TEST(DataFileEndToEndTest, ADirectoryAsDataFileIsReported) {
     TempDir dir;
     write_file(dir.file("GAME.SNA"), game_snapshot());
