@@ -18,4 +18,4 @@ cmake --build build/valgrind -j "$jobs"
 # Read by the tests' run of the binary: the command put in front of it.
 export MURALIS_WRAPPER="valgrind --quiet --error-exitcode=99 --leak-check=full \
 --errors-for-leak-kinds=definite,indirect,possible --show-leak-kinds=definite,indirect,possible"
-ctest --test-dir build/valgrind --output-on-failure -j "$jobs" -R 'E2eTest\.|EndToEndTest\.|FaultTest\.'
+ctest --test-dir build/valgrind --output-on-failure -j "$jobs" -L e2e
