@@ -13,8 +13,9 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_snapshot fuzz_datafile fuzz_encoder)
 
 source tools/ensure_packages.sh
-ensure_packages cmake=cmake clang=clang++ libgif-dev=/usr/include/gif_lib.h \
-    'libclang-rt-14-dev=/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
+ensure_packages cmake=cmake clang=clang++ libgif-dev=/usr/include/gif_lib.h
+# libFuzzer's runtime, in the runtime directory of whichever clang is installed.
+ensure_packages "libclang-rt-dev=$(clang++ -print-runtime-dir)/libclang_rt.fuzzer*.a"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset fuzz >/dev/null

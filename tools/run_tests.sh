@@ -17,8 +17,9 @@ source tools/ensure_packages.sh
 
 ensure_packages g++=g++ cmake=cmake clang-format=clang-format libgtest-dev=/usr/include/gtest/gtest.h \
     libgif-dev=/usr/include/gif_lib.h groff-base=groff clang=clang++ \
-    'libclang-rt-14-dev=/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' \
     libbenchmark-dev=/usr/include/benchmark/benchmark.h lintian=lintian
+# libFuzzer's runtime, in the runtime directory of whichever clang is installed.
+ensure_packages "libclang-rt-dev=$(clang++ -print-runtime-dir)/libclang_rt.fuzzer*.a"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 echo "== Test suite"
