@@ -4,11 +4,13 @@
 #   1. builds with warnings as errors and runs the whole test suite (test);
 #   2. builds everything in Release (tests, benchmark) with warnings as
 #      errors (release-all);
-#   3. runs each fuzzer for a short while on its seed corpus (fuzz);
-#   4. builds the benchmark and runs it once on a tiny case (bench);
-#   5. runs the unit and end-to-end tests built with AddressSanitizer and
+#   3. builds the program and its tests with clang and libc++, warnings as
+#      errors, and runs the unit and end-to-end tests (libcxx);
+#   4. runs each fuzzer for a short while on its seed corpus (fuzz);
+#   5. builds the benchmark and runs it once on a tiny case (bench);
+#   6. runs the unit and end-to-end tests built with AddressSanitizer and
 #      UBSan (asan);
-#   6. cross-builds the Windows program and runs its tests under wine
+#   7. cross-builds the Windows program and runs its tests under wine
 #      (windows, windows-test).
 # Usage: bash tools/run_tests.sh
 set -euo pipefail
@@ -16,8 +18,10 @@ cd "$(dirname "$0")/.."
 source tools/ensure_packages.sh
 
 ensure_packages g++=g++ cmake=cmake clang-format=clang-format libgtest-dev=/usr/include/gtest/gtest.h \
-    libgif-dev=/usr/include/gif_lib.h groff-base=groff clang=clang++ \
-    libbenchmark-dev=/usr/include/benchmark/benchmark.h lintian=lintian
+    googletest=/usr/src/googletest/CMakeLists.txt libgif-dev=/usr/include/gif_lib.h \
+    groff-base=groff clang=clang++ libc++-dev=/usr/include/c++/v1/vector \
+    'libc++abi-dev=/usr/lib/*/libc++abi.so' libbenchmark-dev=/usr/include/benchmark/benchmark.h \
+    lintian=lintian
 # libFuzzer's runtime, in the runtime directory of whichever clang is installed.
 ensure_packages "libclang-rt-dev=$(clang++ -print-runtime-dir)/libclang_rt.fuzzer*.a"
 
@@ -30,6 +34,11 @@ ctest --preset test -j "$jobs"
 echo "== Release build of everything, warnings as errors"
 cmake --preset release-all >/dev/null
 cmake --build --preset release-all -j "$jobs"
+
+echo "== clang and libc++: the unit and end-to-end tests"
+cmake --preset libcxx >/dev/null
+cmake --build --preset libcxx -j "$jobs"
+ctest --preset libcxx -j "$jobs"
 
 echo "== Fuzzing, 60 seconds a target"
 bash tools/fuzz.sh 60
