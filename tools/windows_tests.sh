@@ -44,7 +44,11 @@ for dll in $imports; do
 done
 rm -f "$win/muralis-"*"-win64.zip"
 cpack --preset windows >/dev/null
-unzip -l "$win/muralis-"*"-win64.zip" | grep -q "muralis.exe" || { echo "no muralis.exe in the zip"; exit 1; }
+# The listing is read whole first: unzip writes it piece by piece, and a grep
+# -q that stops at the match would end it with SIGPIPE, which pipefail counts
+# as a failure.
+contents=$(unzip -Z1 "$win/muralis-"*"-win64.zip")
+grep -qx 'muralis-.*-win64/muralis\.exe' <<<"$contents" || { echo "no muralis.exe in the zip"; exit 1; }
 
 echo "== Cross build of the unit tests, warnings as errors"
 cmake --preset windows-test >/dev/null
