@@ -1,6 +1,6 @@
 # Cross-builds the Windows program with Debian's mingw-w64 (package
-# g++-mingw-w64-x86-64-posix). The C and C++ runtimes are linked statically,
-# so muralis.exe needs no DLL beside it.
+# g++-mingw-w64-x86-64-posix). CMakeLists.txt links the C and C++ runtimes
+# statically for any MinGW toolchain.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -13,8 +13,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Test programs built here run under wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

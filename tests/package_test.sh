@@ -1,19 +1,16 @@
 #!/bin/sh
-# Builds the Debian package from the build tree given as $1, unpacks it into a
-# temporary root and runs the installed binary: the usage screen, status 1.
-# The package's changelog must begin with the package's version.
+# Unpacks the Debian package in the directory $1 (package_build.sh made it)
+# into a temporary root and runs the installed binary: the usage screen,
+# status 1. The package's changelog must begin with the package's version.
 set -u
-build=$1
-if ! command -v dpkg-deb >/dev/null 2>&1 || ! command -v cpack >/dev/null 2>&1; then
-    echo "SKIPPED: dpkg-deb or cpack is not available here"
+if ! command -v dpkg-deb >/dev/null 2>&1; then
+    echo "SKIPPED: dpkg-deb is not available here"
     exit 77
 fi
+deb=$(ls "$1"/muralis_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || { echo "no package in $1"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >cpack.log 2>&1) || {
-    cat "$work/cpack.log"; exit 1; }
-deb=$(ls "$work"/muralis_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || { echo "no package built"; cat "$work/cpack.log"; exit 1; }
 dpkg-deb --field "$deb" Package Version Architecture Maintainer Depends Section Description
 dpkg-deb -x "$deb" "$work/root"
 for f in usr/bin/muralis usr/share/man/man1/muralis.1.gz usr/share/doc/muralis/copyright \

@@ -10,8 +10,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/tools/ensure_packages.sh"
 ensure_packages g++=g++ cmake=cmake make=make
 
-cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DMURALIS_BUILD_TESTS=OFF >/dev/null
-cmake --build "$root/build/release" -j "$(nproc 2>/dev/null || echo 2)" --target muralis >/dev/null
+cd "$root"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)" --target muralis >/dev/null
 
 muralis="$root/build/release/muralis"
 # Quoted on every use: muralis searches the directory itself.

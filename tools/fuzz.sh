@@ -13,13 +13,13 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_snapshot fuzz_datafile fuzz_encoder)
 
 source tools/ensure_packages.sh
-ensure_packages cmake=cmake clang=clang++ libgif-dev=/usr/include/gif_lib.h \
-    'libclang-rt-14-dev=/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
+ensure_packages cmake=cmake clang=clang++ libgif-dev=/usr/include/gif_lib.h
+# libFuzzer's runtime, in the runtime directory of whichever clang is installed.
+ensure_packages "libclang-rt-dev=$(clang++ -print-runtime-dir)/libclang_rt.fuzzer*.a"
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DMURALIS_BUILD_FUZZ=ON -DMURALIS_BUILD_TESTS=OFF -DMURALIS_WERROR=ON >/dev/null
-cmake --build build/fuzz -j "$jobs" --target "${targets[@]}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" --target "${targets[@]}"
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,31 +1,44 @@
 #!/usr/bin/env bash
-# Installs what the tests need when it is missing, then:
-#   1. builds with warnings as errors and runs the whole test suite;
-#   1a. builds everything in Release (tests, benchmark) with warnings as errors;
-#   2. runs each fuzzer for a short while on its seed corpus;
-#   3. builds the benchmark and runs it once on a tiny case;
-#   4. runs the suite again built with AddressSanitizer and UBSan;
-#   5. cross-builds the Windows program and runs its tests under wine.
+# Installs what the tests need when it is missing, then, each in its own
+# build directory (CMakePresets.json):
+#   1. builds with warnings as errors and runs the whole test suite (test);
+#   2. builds everything in Release (tests, benchmark) with warnings as
+#      errors (release-all);
+#   3. builds the program and its tests with clang and libc++, warnings as
+#      errors, and runs the unit and end-to-end tests (libcxx);
+#   4. runs each fuzzer for a short while on its seed corpus (fuzz);
+#   5. builds the benchmark and runs it once on a tiny case (bench);
+#   6. runs the unit and end-to-end tests built with AddressSanitizer and
+#      UBSan (asan);
+#   7. cross-builds the Windows program and runs its tests under wine
+#      (windows, windows-test).
 # Usage: bash tools/run_tests.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/ensure_packages.sh
 
 ensure_packages g++=g++ cmake=cmake clang-format=clang-format libgtest-dev=/usr/include/gtest/gtest.h \
-    libgif-dev=/usr/include/gif_lib.h groff-base=groff clang=clang++ \
-    'libclang-rt-14-dev=/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' \
-    libbenchmark-dev=/usr/include/benchmark/benchmark.h lintian=lintian
+    googletest=/usr/src/googletest/CMakeLists.txt libgif-dev=/usr/include/gif_lib.h \
+    groff-base=groff clang=clang++ libc++-dev=/usr/include/c++/v1/vector \
+    'libc++abi-dev=/usr/lib/*/libc++abi.so' libbenchmark-dev=/usr/include/benchmark/benchmark.h \
+    lintian=lintian
+# libFuzzer's runtime, in the runtime directory of whichever clang is installed.
+ensure_packages "libclang-rt-dev=$(clang++ -print-runtime-dir)/libclang_rt.fuzzer*.a"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 echo "== Test suite"
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURALIS_WERROR=ON >/dev/null
-cmake --build build/test -j "$jobs"
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+cmake --preset test >/dev/null
+cmake --build --preset test -j "$jobs"
+ctest --preset test -j "$jobs"
 
 echo "== Release build of everything, warnings as errors"
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DMURALIS_WERROR=ON \
-    -DMURALIS_BUILD_BENCH=ON >/dev/null
-cmake --build build/release -j "$jobs"
+cmake --preset release-all >/dev/null
+cmake --build --preset release-all -j "$jobs"
+
+echo "== clang and libc++: the unit and end-to-end tests"
+cmake --preset libcxx >/dev/null
+cmake --build --preset libcxx -j "$jobs"
+ctest --preset libcxx -j "$jobs"
 
 echo "== Fuzzing, 60 seconds a target"
 bash tools/fuzz.sh 60

@@ -2,8 +2,8 @@
 # Runs the tests that start the muralis binary (the end-to-end and fault
 # tests) with every run of the binary under valgrind's memcheck: an invalid
 # read or write, a use of uninitialised memory, a bad free or a leak makes
-# that run exit with status 99, and the test fails. The binary is built
-# without sanitizers (build/valgrind). Usage: bash tools/valgrind.sh
+# that run exit with status 99, and the test fails. The binary is the test
+# build's (build/test), without sanitizers. Usage: bash tools/valgrind.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,10 +12,10 @@ ensure_packages g++=g++ cmake=cmake valgrind=valgrind libgtest-dev=/usr/include/
     libgif-dev=/usr/include/gif_lib.h
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build/valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURALIS_WERROR=ON >/dev/null
-cmake --build build/valgrind -j "$jobs"
+cmake --preset test >/dev/null
+cmake --build --preset test -j "$jobs"
 
 # Read by the tests' run of the binary: the command put in front of it.
 export MURALIS_WRAPPER="valgrind --quiet --error-exitcode=99 --leak-check=full \
 --errors-for-leak-kinds=definite,indirect,possible --show-leak-kinds=definite,indirect,possible"
-ctest --test-dir build/valgrind --output-on-failure -j "$jobs" -R 'E2eTest\.|EndToEndTest\.|FaultTest\.'
+ctest --preset test -j "$jobs" -L e2e

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program with mingw-w64 and proves it under wine:
-#   1. muralis.exe and the unit tests, built with warnings as errors; the
-#      program imports no DLL but the system's; the release zip is made;
-#   2. the unit tests run under wine;
-#   3. the host's end-to-end tests (build/test) run against muralis.exe,
-#      the Windows-only cases included;
+#   1. muralis.exe and its release zip as they ship (build/windows); the
+#      program imports no DLL but the system's;
+#   2. the unit tests, cross-built with warnings as errors
+#      (build/windows-test), run under wine;
+#   3. the host's end-to-end tests (build/test) run against the shipped
+#      muralis.exe, the Windows-only cases included;
 #   4. the sample pictures made by muralis.exe equal the Linux build's, byte
 #      for byte.
 # Nothing of wine is left running at the end.
@@ -20,7 +21,7 @@ ensure_packages g++=g++ cmake=cmake libgtest-dev=/usr/src/googletest/CMakeLists.
     unzip=unzip
 
 jobs=$(nproc 2>/dev/null || echo 2)
-win="$root/build/win"
+win="$root/build/windows"
 host="$root/build/test"
 
 # A wine prefix of the build's own, without the .NET and HTML engines that
@@ -31,10 +32,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
-echo "== Cross build (mingw-w64)"
-cmake -S . -B "$win" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DMURALIS_WERROR=ON >/dev/null
-cmake --build "$win" -j "$jobs"
+echo "== Cross build of the release (mingw-w64)"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
 imports=$(x86_64-w64-mingw32-objdump -p "$win/muralis.exe" | sed -n 's/.*DLL Name: //p' | sort)
 for dll in $imports; do
     case "${dll,,}" in
@@ -42,20 +42,29 @@ for dll in $imports; do
         *) echo "muralis.exe needs $dll beside it"; exit 1 ;;
     esac
 done
-(cd "$win" && cpack -G ZIP >/dev/null)
-unzip -l "$win/muralis-"*"-win64.zip" | grep -q "muralis.exe" || { echo "no muralis.exe in the zip"; exit 1; }
+rm -f "$win/muralis-"*"-win64.zip"
+cpack --preset windows >/dev/null
+# The listing is read whole first: unzip writes it piece by piece, and a grep
+# -q that stops at the match would end it with SIGPIPE, which pipefail counts
+# as a failure.
+contents=$(unzip -Z1 "$win/muralis-"*"-win64.zip")
+grep -qx 'muralis-.*-win64/muralis\.exe' <<<"$contents" || { echo "no muralis.exe in the zip"; exit 1; }
+
+echo "== Cross build of the unit tests, warnings as errors"
+cmake --preset windows-test >/dev/null
+cmake --build --preset windows-test -j "$jobs"
 
 echo "== Starting wine (a new prefix takes a while)"
 wineboot -i >/dev/null 2>&1 || true
 
 echo "== Unit tests under wine"
-ctest --test-dir "$win" --output-on-failure -j "$jobs"
+ctest --preset windows-test -j "$jobs"
 
 echo "== End-to-end tests against muralis.exe"
-cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURALIS_WERROR=ON >/dev/null
-cmake --build "$host" -j "$jobs"
+cmake --preset test >/dev/null
+cmake --build --preset test -j "$jobs"
 MURALIS_BINARY="$win/muralis.exe" MURALIS_TARGET=windows MURALIS_WRAPPER=wine \
-    ctest --test-dir "$host" -L e2e --no-tests=error --output-on-failure -j "$jobs"
+    ctest --preset test -L e2e -j "$jobs"
 
 echo "== Sample pictures: muralis.exe against the Linux build"
 pictures="$root/build/win-samples"
