@@ -32,6 +32,10 @@
 // the next; the wasm is compiled once, at the first run. Runs may overlap.
 // A crash of the program (which never happens on any input we know) rejects
 // the promise with an Error.
+//
+// In a page opened from file://, Chromium loads a module worker, or an
+// import(), from a data: URL of this file but not from a blob: URL (whose
+// origin is then opaque).
 
 const wasmCache = {};
 
@@ -90,18 +94,25 @@ function makeFolders(FS, parts) {
   let path = HOME;
   for (const part of parts) {
     path += '/' + part;
-    if (!FS.analyzePath(path).exists) FS.mkdir(path);
+    const found = FS.analyzePath(path);
+    if (!found.exists) FS.mkdir(path);
+    else if (!FS.isDir(found.object.mode)) throw new FS.ErrnoError(54);  // ENOTDIR
   }
 }
 
 function writeFiles(FS, files) {
   for (const [path, value] of Object.entries(files)) {
     const parts = checkPath(path);
-    if (value === null) {
-      makeFolders(FS, parts);
-    } else {
-      makeFolders(FS, parts.slice(0, -1));
-      FS.writeFile(HOME + '/' + path, value);
+    try {
+      if (value === null) {
+        makeFolders(FS, parts);
+      } else {
+        makeFolders(FS, parts.slice(0, -1));
+        FS.writeFile(HOME + '/' + path, value);
+      }
+    } catch (error) {
+      if (!(error instanceof FS.ErrnoError)) throw error;
+      throw new TypeError(`run: "${path}" is both a file and a folder`);
     }
   }
 }
