@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the tests need when it is missing, then:
 #   1. builds with warnings as errors and runs the whole test suite;
-#   1a. builds everything in Release (tests, benchmark) with warnings as errors;
+#   1a. builds the WebAssembly module (tools/build_web.sh) and runs its Node
+#       tests against the program of step 1;
+#   1b. builds everything in Release (tests, benchmark) with warnings as errors;
 #   2. runs each fuzzer for a short while on its seed corpus;
 #   3. builds the benchmark and runs it once on a tiny case;
 #   4. runs the suite again built with AddressSanitizer and UBSan;
@@ -21,6 +23,12 @@ echo "== Test suite"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURALIS_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+echo "== Web build"
+bash tools/build_web.sh
+
+echo "== Web module tests (Node)"
+MURALIS_NATIVE=build/test/muralis node --test web/tests/*.test.mjs
 
 echo "== Release build of everything, warnings as errors"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DMURALIS_WERROR=ON \
