@@ -22,3 +22,4 @@ emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMURALIS_WERROR=ON \
     -DMURALIS_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target muralis_web -j 2
 echo "Built $build/muralis.mjs ($(wc -c <"$build/muralis.mjs") bytes)"
+npm ci --prefix web --no-audit --no-fund --loglevel=error && node web/page/make_page.mjs

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the tests need when it is missing, then:
 #   1. builds with warnings as errors and runs the whole test suite;
-#   1a. builds the WebAssembly module (tools/build_web.sh) and runs its Node
-#       tests against the program of step 1;
+#   1a. builds the WebAssembly module and the page (tools/build_web.sh), runs
+#       the module's Node tests and the page's tests in headless Chromium
+#       against the program of step 1;
 #   1b. builds everything in Release (tests, benchmark) with warnings as errors;
 #   2. runs each fuzzer for a short while on its seed corpus;
 #   3. builds the benchmark and runs it once on a tiny case;
@@ -29,6 +30,10 @@ bash tools/build_web.sh
 
 echo "== Web module tests (Node)"
 MURALIS_NATIVE=build/test/muralis node --test web/tests/*.test.mjs
+
+echo "== Web page tests (Chromium)"
+ensure_packages chromium=chromium
+MURALIS_NATIVE=build/test/muralis node --test web/tests/browser/*.test.mjs
 
 echo "== Release build of everything, warnings as errors"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DMURALIS_WERROR=ON \
