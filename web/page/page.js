@@ -540,7 +540,18 @@
 
   $('snapshots').addEventListener('change', (event) => {
     const input = event.target;
+    hide_notice();
     add_snapshots(Array.from(input.files, (file) => ({ file, path: file.name })));
+    input.value = '';
+  });
+
+  // A folder chosen: its .SNA files, in its subfolders too.
+  $('folder').addEventListener('change', (event) => {
+    const input = event.target;
+    hide_notice();
+    const found = Array.from(input.files).filter((file) => /\.sna$/i.test(file.name));
+    add_snapshots(found.map((file) => ({ file, path: file.webkitRelativePath || file.name })));
+    if (input.files.length > 0 && found.length === 0) show_notice('The folder holds no .SNA files.');
     input.value = '';
   });
 
@@ -595,7 +606,20 @@
     if (items.length === 0 && folders.length === 0) {
       for (const file of Array.from(transfer.files || [])) items.push({ file, path: file.name });
     }
-    for (const folder of folders) await search_folder(folder, items);
+    const unread = [];
+    for (const folder of folders) {
+      try {
+        await search_folder(folder, items);
+      } catch (error) {
+        unread.push(folder.name);
+      }
+    }
+    if (unread.length) {
+      // Chromium does not let a page opened from file:// read a dropped folder.
+      show_notice(`The dropped ${unread.length === 1 ? 'folder' : 'folders'} ` +
+          `${unread.map((name) => `"${name}"`).join(', ')} cannot be read here: ` +
+          'choose it with "Choose a folder…" instead.');
+    }
     return items;
   }
 
@@ -639,15 +663,24 @@
     event.preventDefault();
     drag_depth = 0;
     overlay.hidden = true;
-    dropped_items(event.dataTransfer).then(add_snapshots, (error) => {
-      show_page_error('The dropped files cannot be read (' + error.message + ').');
-    });
+    hide_notice();
+    dropped_items(event.dataTransfer).then(add_snapshots);
   });
 
   function show_page_error(text) {
     const node = $('page-error');
     node.textContent = text;
     node.hidden = false;
+  }
+
+  function show_notice(text) {
+    const node = $('notice');
+    node.textContent = text;
+    node.hidden = false;
+  }
+
+  function hide_notice() {
+    $('notice').hidden = true;
   }
 
   update_progress();

@@ -35,10 +35,10 @@ export async function launch_chromium() {
   return { browser, close };
 }
 
-// Opens the page in a new tab. Returns { page, problems }: problems collects
+// Opens the page (from file://, or `url`) in a new tab. Returns { page, problems }: problems collects
 // every console error, uncaught exception and request to anything but the
 // page itself and its own blob: and data: URLs (those requests are refused).
-export async function open_page(browser, { width = 1280, height = 900, scheme = 'light' } = {}) {
+export async function open_page(browser, { url = page_url, width = 1280, height = 900, scheme = 'light' } = {}) {
   const page = await browser.newPage();
   const problems = [];
   await page.setViewport({ width, height });
@@ -51,14 +51,13 @@ export async function open_page(browser, { width = 1280, height = 900, scheme = 
   page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
   await page.setRequestInterception(true);
   page.on('request', (request) => {
-    const url = request.url();
-    if (url === page_url || url.startsWith('blob:') || url.startsWith('data:')) {
+    if (request.url() === url || request.url().startsWith('blob:') || request.url().startsWith('data:')) {
       request.continue();
     } else {
-      problems.push(`request: ${url}`);
+      problems.push(`request: ${request.url()}`);
       request.abort();
     }
   });
-  await page.goto(page_url);
+  await page.goto(url);
   return { page, problems };
 }

@@ -11,6 +11,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { unzipSync } from 'fflate';
@@ -39,12 +40,21 @@ const FILES = {
   // Its GIF has the name of TEXT.SNA's.
   'TEXT.COPY.SNA': example('TEXT.SNA'),
   'WARN.DAT': Buffer.concat([example('VESTRA.DAT'), Buffer.from('FOO = 1\n')]),
+  'A.SNA': example('TEXT.SNA'),
+  'b.sna': example('BARS.SNA'),
 };
 const CHOSEN = [...SAMPLES, 'BAD.SNA'];
 const DROPPED = ['PACKED.SNA', 'SPLIT.SNA', 'CUT.SNA', 'TEXT.COPY.SNA'];
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'muralis-page-test-'));
 for (const [name, bytes] of Object.entries(FILES)) fs.writeFileSync(path.join(scratch, name), bytes);
+// A folder of snapshots, one in a subfolder, and a file that is none.
+const FOLDER = path.join(scratch, 'collection');
+fs.mkdirSync(path.join(FOLDER, 'sub'), { recursive: true });
+fs.copyFileSync(path.join(scratch, 'A.SNA'), path.join(FOLDER, 'A.SNA'));
+fs.copyFileSync(path.join(scratch, 'b.sna'), path.join(FOLDER, 'sub', 'b.sna'));
+fs.writeFileSync(path.join(FOLDER, 'notes.txt'), 'not a snapshot\n');
+const IN_FOLDER = ['collection/A.SNA', 'collection/sub/b.sna'];
 
 // The native program run as `muralis ARGS` in a directory of `names` from
 // FILES: { status, output (both streams as a terminal shows them), gifs }.
@@ -79,14 +89,14 @@ after(async () => {
 });
 
 // Waits until the page shows `count` cards and has converted them all.
-async function converted(count) {
-  await page.waitForFunction((n) => document.querySelectorAll('#cards .card').length === n &&
+async function converted(count, on = page) {
+  await on.waitForFunction((n) => document.querySelectorAll('#cards .card').length === n &&
       !document.querySelector('#cards .card[aria-busy]'), { timeout: 60000 }, count);
 }
 
 // What every card shows, with the bytes behind its download link.
-function read_cards() {
-  return page.$$eval('#cards .card', (nodes) => Promise.all(nodes.map(async (card) => {
+function read_cards(on = page) {
+  return on.$$eval('#cards .card', (nodes) => Promise.all(nodes.map(async (card) => {
     const link = card.querySelector('a.card-download');
     const hint = card.querySelector('.card-hint');
     const bytes = link.hidden ? null :
@@ -105,14 +115,16 @@ function read_cards() {
 
 // Each card against the native program run with the page's options on the
 // snapshot alone (and the data file): the text from the progress line on,
-// the GIF's name and bytes, or no download after a failure.
-async function check_cards(names, option_args, data_name = null) {
-  const cards = await read_cards();
+// the GIF's name and bytes, or no download after a failure. A card of a
+// snapshot found in a folder is named by its path in the folder.
+async function check_cards(names, option_args, data_name = null, on = page) {
+  const cards = await read_cards(on);
   assert.deepEqual(cards.map((card) => card.name), [...names].sort());
   for (const card of cards) {
-    const run = native([...option_args, '/d', data_name ?? '/dev/null', card.name],
-        data_name ? [card.name, data_name] : [card.name]);
-    const own = run.output.slice(run.output.indexOf(`\n${card.name} -> `) + 1).replace(/\n+$/, '\n');
+    const name = path.basename(card.name);
+    const run = native([...option_args, '/d', data_name ?? '/dev/null', name],
+        data_name ? [name, data_name] : [name]);
+    const own = run.output.slice(run.output.indexOf(`\n${name} -> `) + 1).replace(/\n+$/, '\n');
     assert.equal(card.output, own, `the messages of ${card.name}`);
     const gif_names = Object.keys(run.gifs);
     if (run.status === 0) {
@@ -239,7 +251,7 @@ test('the keyboard alone reaches every control and opens and closes the 1:1 view
     reached.add(await page.evaluate(() => document.activeElement.id || document.activeElement.name ||
         document.activeElement.className));
   }
-  for (const id of ['snapshots', 'palette', 'hfactor', 'vfactor', 'datafile', 'datafile-remove', 'download-all', 'clear']) {
+  for (const id of ['snapshots', 'folder', 'palette', 'hfactor', 'vfactor', 'datafile', 'datafile-remove', 'download-all', 'clear']) {
     assert.ok(reached.has(id), `Tab reaches ${id}`);
   }
   await page.focus('#cards .card:not(.failed) .picture-button');
@@ -256,6 +268,44 @@ test('at 360 px wide nothing runs off the side', async () => {
   await new Promise((done) => setTimeout(done, 200));
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth) <= 360);
   await page.setViewport({ width: 1280, height: 900 });
+});
+
+test('a folder chosen: its .SNA files, in its subfolders too', async () => {
+  const tab = await open_page(chromium.browser);
+  try {
+    const chooser = await tab.page.$('#folder');
+    await chooser.uploadFile(FOLDER);
+    await converted(IN_FOLDER.length, tab.page);
+    const cards = await check_cards(IN_FOLDER, [], null, tab.page);
+    assert.equal(cards['collection/sub/b.sna'].download, 'b.GIF');
+    assert.deepEqual(tab.problems, []);
+  } finally {
+    await tab.page.close();
+  }
+});
+
+test('from a web server, a folder dropped on the page', async () => {
+  const html = fs.readFileSync(page_path);
+  const server = http.createServer((request, response) => {
+    response.setHeader('Content-Type', 'text/html; charset=utf-8');
+    response.end(html);
+  });
+  await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
+  const tab = await open_page(chromium.browser, { url: `http://127.0.0.1:${server.address().port}/muralis.html` });
+  try {
+    // A real drop, as the browser delivers one from the desktop.
+    const session = await tab.page.createCDPSession();
+    const data = { items: [], files: [FOLDER, path.join(scratch, 'BAD.SNA')], dragOperationsMask: 1 };
+    for (const type of ['dragEnter', 'dragOver', 'drop']) {
+      await session.send('Input.dispatchDragEvent', { type, x: 200, y: 200, data });
+    }
+    await converted(IN_FOLDER.length + 1, tab.page);
+    await check_cards([...IN_FOLDER, 'BAD.SNA'], [], null, tab.page);
+    assert.deepEqual(tab.problems, []);
+  } finally {
+    await tab.page.close();
+    server.close();
+  }
 });
 
 test('no console error and no request beyond the page', () => {
