@@ -19,35 +19,54 @@
   const decoder = new TextDecoder();
   const number_format = new Intl.NumberFormat('en-US');
 
-  // ---- The worker, and one run of the program ------------------------------
+  // ---- The workers, and one run of the program -----------------------------
 
-  const waiting = new Map();
-  let next_run_id = 1;
-  const worker = new Worker(URL.createObjectURL(
-      new Blob([MURALIS_SOURCES.worker], { type: 'text/javascript' })));
-  worker.onmessage = (event) => {
-    const resolve = waiting.get(event.data.id);
-    waiting.delete(event.data.id);
-    if (resolve) resolve(event.data);
-  };
-  worker.onerror = (event) => {
-    event.preventDefault();
-    show_page_error('The converter could not start in this browser: ' + (event.message || 'unknown error') + '.');
-    for (const [id, resolve] of waiting) resolve({ id, failure: 'the converter did not start' });
-    waiting.clear();
-  };
-  worker.postMessage({ type: 'init', source: MURALIS_SOURCES.module });
+  // One worker a core, up to four: the runs are independent of each other.
+  const WORKERS = Math.max(1, Math.min(4, navigator.hardwareConcurrency || 2));
+  const idle_workers = [];
+  const waiting_runs = [];  // { message, resolve } for a worker to take
+
+  function start_worker() {
+    const worker = new Worker(URL.createObjectURL(
+        new Blob([MURALIS_SOURCES.worker], { type: 'text/javascript' })));
+    const slot = { worker, resolve: null };
+    const finish = (answer) => {
+      const resolve = slot.resolve;
+      slot.resolve = null;
+      idle_workers.push(slot);
+      if (resolve) resolve(answer);
+      dispatch_runs();
+    };
+    worker.onmessage = (event) => finish(event.data);
+    worker.onerror = (event) => {
+      event.preventDefault();
+      show_page_error('The converter failed in this browser: ' + (event.message || 'unknown error') + '.');
+      finish({ failure: 'the converter failed' });
+    };
+    worker.postMessage({ type: 'init', source: MURALIS_SOURCES.module });
+    idle_workers.push(slot);
+  }
+
+  function dispatch_runs() {
+    while (idle_workers.length && waiting_runs.length) {
+      const slot = idle_workers.pop();
+      const { message, resolve } = waiting_runs.shift();
+      slot.resolve = resolve;
+      slot.worker.postMessage(message);
+    }
+  }
 
   // Runs the program with `args` in an in-memory directory holding `files`;
   // resolves to { status, output, stdout, stderr, files } (files: the ones the
   // run made) or { failure } when the run broke down.
   function run_program(args, files) {
     return new Promise((resolve) => {
-      const id = next_run_id++;
-      waiting.set(id, resolve);
-      worker.postMessage({ id, args, files });
+      waiting_runs.push({ message: { args, files }, resolve });
+      dispatch_runs();
     });
   }
+
+  for (let n = 0; n < WORKERS; n++) start_worker();
 
   // ---- State ----------------------------------------------------------------
 
@@ -59,7 +78,7 @@
   let generation = 0;         // raised by every option change; older results are dropped
   let queue = [];
   let pumping = false;
-  let batch = { total: 0, done: 0, failed: 0, started: 0, finished: 0 };
+  let batch = { total: 0, done: 0, started: 0, finished: 0 };
 
   // ---- Options and command lines --------------------------------------------
 
@@ -262,7 +281,7 @@
       card.className = 'card failed';
       facts.push('not converted: ' + result.failure);
       card.querySelector('.card-facts').textContent = facts.join(' · ');
-      return false;
+      return;
     }
     const output = decoder.decode(result.output);
     const start = offset_after_lines(output, data_reading.prefix_lines);
@@ -301,7 +320,6 @@
     const hint_node = card.querySelector('.card-hint');
     hint_node.textContent = hint;
     hint_node.hidden = !hint;
-    return converted;
   }
 
   // The largest integer zoom at which the picture fits its card; a picture
@@ -355,23 +373,33 @@
     return run_program([...option_args(data_path), snapshot_arg(snapshot.name)], files);
   }
 
+  // Converts what the queue holds, one run a worker at a time, after the
+  // data file has been read.
   async function pump() {
     if (pumping) return;
     pumping = true;
+    const running = new Set();
     while (true) {
-      const at_generation = generation;
       if (!data_reading || data_reading.data_file !== data_file) {
         data_reading = await read_data_file();
         continue;
       }
-      if (queue.length === 0) break;
+      if (queue.length === 0 || running.size >= WORKERS) {
+        if (running.size === 0) break;
+        await Promise.race(running);
+        continue;
+      }
       const snapshot = queue.shift();
+      const at_generation = generation;
       snapshot.card.querySelector('.card-facts').textContent = size_text(snapshot.file.size) + ' · converting';
-      const result = await convert(snapshot);
-      if (at_generation !== generation || !snapshots.includes(snapshot)) continue;
-      if (!show_result(snapshot, result)) batch.failed++;
-      batch.done++;
-      update_progress();
+      const conversion = convert(snapshot).then((result) => {
+        running.delete(conversion);
+        if (at_generation !== generation || !snapshots.includes(snapshot)) return;
+        show_result(snapshot, result);
+        batch.done++;
+        update_progress();
+      });
+      running.add(conversion);
     }
     pumping = false;
     batch.finished = performance.now();
@@ -380,7 +408,7 @@
   }
 
   function start_batch(list) {
-    batch = { total: list.length, done: 0, failed: 0, started: performance.now(), finished: 0 };
+    batch = { total: list.length, done: 0, started: performance.now(), finished: 0 };
     queue = list.slice();
   }
 

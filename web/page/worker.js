@@ -7,11 +7,11 @@
 // the worker imports it through a blob: URL of its own.
 //
 // Messages in:  { type: 'init', source }   the module's JavaScript text, once
-//               { id, args, files }        one run: arguments and the files of
+//               { args, files }            one run: arguments and the files of
 //                                          its in-memory current directory
-// Messages out: { id, status, output, stdout, stderr, files }
-//               with only the files that the run made, or { id, failure }
-//               when the run itself broke down.
+// Messages out: { status, output, stdout, stderr, files } for each run, with
+//               only the files that the run made, or { failure } when the
+//               run itself broke down.
 'use strict';
 
 let module_run = null;
@@ -23,7 +23,7 @@ self.onmessage = async (event) => {
     module_run = import(url).then((module) => module.run);
     return;
   }
-  const { id, args, files } = message;
+  const { args, files } = message;
   try {
     const run = await module_run;
     const result = await run(args, files);
@@ -40,7 +40,6 @@ self.onmessage = async (event) => {
       if (bytes !== null && !Object.prototype.hasOwnProperty.call(files, name)) made[name] = own(bytes);
     }
     self.postMessage({
-      id,
       status: result.status,
       output: own(result.output),
       stdout: own(result.stdout),
@@ -48,6 +47,6 @@ self.onmessage = async (event) => {
       files: made,
     }, transfer);
   } catch (error) {
-    self.postMessage({ id, failure: String((error && error.message) || error) });
+    self.postMessage({ failure: String((error && error.message) || error) });
   }
 };
