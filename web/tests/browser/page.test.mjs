@@ -308,6 +308,27 @@ test('from a web server, a folder dropped on the page', async () => {
   }
 });
 
+test('an option changed in the middle of a batch: every card ends with the new option', async () => {
+  const many = path.join(scratch, 'many');
+  fs.mkdirSync(many);
+  for (let n = 10; n < 50; n++) fs.copyFileSync(path.join(scratch, 'TEXT.SNA'), path.join(many, `T${n}.SNA`));
+  const tab = await open_page(chromium.browser);
+  try {
+    await (await tab.page.$('#folder')).uploadFile(many);
+    await tab.page.waitForFunction(() => document.querySelectorAll('#cards .card:not([aria-busy])').length > 0);
+    await tab.page.click('input[name=palette][value=green]');
+    await converted(40, tab.page);
+    const green = native(['/pg', '/d', '/dev/null', 'TEXT.SNA'], ['TEXT.SNA']).gifs['TEXT.GIF'];
+    const cards = await read_cards(tab.page);
+    assert.equal(cards.length, 40);
+    for (const card of cards) assert.ok(Buffer.from(card.bytes).equals(green), `${card.name} in green`);
+    assert.match(await tab.page.$eval('#progress-text', (node) => node.textContent), /^40 of 40 done: 40 pictures/);
+    assert.deepEqual(tab.problems, []);
+  } finally {
+    await tab.page.close();
+  }
+});
+
 test('no console error and no request beyond the page', () => {
   assert.deepEqual(problems, []);
 });
