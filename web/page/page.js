@@ -217,8 +217,13 @@
       return 'This snapshot stores its memory compressed (format version 3), which the program does not read. ' +
           'The emulator can save it uncompressed; that snapshot converts.';
     }
+    if (converted && report && (report.width === 0 || report.height === 0)) {
+      return `The picture is empty (${report.width} × ${report.height}): the screen registers held no visible ` +
+          'screen when the snapshot was taken, as in the middle of a split screen (see "Known limits" in the README).';
+    }
     if (converted && report && report.screen_lines < SPLIT_SCREEN_LINES) {
-      return `The screen is only ${report.screen_lines} lines high: the snapshot was taken while the screen was ` +
+      const lines = report.screen_lines === 1 ? '1 line' : `${report.screen_lines} lines`;
+      return `The screen is only ${lines} high: the snapshot was taken while the screen was ` +
           'being split, and holds the registers of one part only (see "Known limits" in the README).';
     }
     if (converted && /Warning: Version 3 may not be supported correctly!/.test(text)) {
@@ -301,16 +306,18 @@
         facts.push(`mode ${report.mode}`, `${report.width} × ${report.height}`,
             `${report.colours} colours`);
       }
+      const empty = report !== null && (report.width === 0 || report.height === 0);
+      card.classList.toggle('empty', empty);
       const img = card.querySelector('.card-picture img');
       img.alt = `${gif_name}, the screen of ${snapshot.name}`;
       fit_picture(img, report);
-      img.src = snapshot.url;
+      if (!empty) img.src = snapshot.url;
       const download = card.querySelector('.card-download');
       download.href = snapshot.url;
       download.download = gif_name;
       download.textContent = 'Download ' + gif_name;
       download.hidden = false;
-      card.querySelector('.card-view').hidden = false;
+      card.querySelector('.card-view').hidden = empty;
     } else {
       card.className = 'card failed';
       facts.push(result.status === 0 ? 'no picture' : `not converted (exit status ${result.status})`);

@@ -36,6 +36,8 @@ const FILES = {
   'PACKED.SNA': Buffer.concat([patched(16, [3]).subarray(0, 107), Buffer.from([0, 0]), Buffer.alloc(400, 0x55)]),
   // R6 = 2: two character rows, the part of a split screen a snapshot holds.
   'SPLIT.SNA': patched(67 + 6, [2]),
+  // R6 = 0: no character row at all, an empty picture.
+  'EMPTY.SNA': patched(67 + 6, [0]),
   'CUT.SNA': example('TEXT.SNA').subarray(0, 10000),
   // Its GIF has the name of TEXT.SNA's.
   'TEXT.COPY.SNA': example('TEXT.SNA'),
@@ -44,7 +46,7 @@ const FILES = {
   'b.sna': example('BARS.SNA'),
 };
 const CHOSEN = [...SAMPLES, 'BAD.SNA'];
-const DROPPED = ['PACKED.SNA', 'SPLIT.SNA', 'CUT.SNA', 'TEXT.COPY.SNA'];
+const DROPPED = ['PACKED.SNA', 'SPLIT.SNA', 'EMPTY.SNA', 'CUT.SNA', 'TEXT.COPY.SNA'];
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'muralis-page-test-'));
 for (const [name, bytes] of Object.entries(FILES)) fs.writeFileSync(path.join(scratch, name), bytes);
@@ -178,6 +180,8 @@ test('snapshots dropped on the page join the others, with a sentence under known
   assert.match(cards['PACKED.SNA'].hint, /compressed \(format version 3\).*can save it uncompressed/);
   assert.equal(cards['SPLIT.SNA'].failed, false);
   assert.match(cards['SPLIT.SNA'].hint, /16 lines high.*being split.*Known limits/);
+  assert.equal(cards['EMPTY.SNA'].download, 'EMPTY.GIF');
+  assert.match(cards['EMPTY.SNA'].hint, /empty \(320 × 0\).*split screen/);
   assert.deepEqual(cards['CUT.SNA'].errors, ['ERROR reading snapshot file.', 'ERROR converting CUT.SNA']);
   assert.equal(cards['CUT.SNA'].hint, '');
   assert.equal(cards['TEXT.COPY.SNA'].download, 'TEXT.GIF');
@@ -232,7 +236,7 @@ test('download all: one zip of every picture, none replacing another', async () 
   const entries = unzipSync(fs.readFileSync(zip_path));
   const cards = (await read_cards()).filter((card) => card.bytes);
   const expected = {
-    'BARS.GIF': 'BARS.SNA', 'FINE.GIF': 'FINE.SNA', 'SPLIT.GIF': 'SPLIT.SNA',
+    'BARS.GIF': 'BARS.SNA', 'EMPTY.GIF': 'EMPTY.SNA', 'FINE.GIF': 'FINE.SNA', 'SPLIT.GIF': 'SPLIT.SNA',
     'TEXT.GIF': 'TEXT.COPY.SNA', 'TEXT (2).GIF': 'TEXT.SNA', 'WIDE.GIF': 'WIDE.SNA',
   };
   assert.deepEqual(Object.keys(entries).sort(), Object.keys(expected).sort());
