@@ -16,7 +16,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const [nativeProgram, modulePath, dir, repetitionsText] = process.argv.slice(2);
+const [nativeArgument, modulePath, dir, repetitionsText] = process.argv.slice(2);
+const nativeProgram = path.resolve(nativeArgument);
 const repetitions = Number(repetitionsText);
 
 let started = performance.now();
