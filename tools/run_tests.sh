@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the tests need when it is missing, then:
-#   1. builds with warnings as errors and runs the whole test suite;
-#   1a. builds the WebAssembly module and the page (tools/build_web.sh), runs
-#       the module's Node tests and the page's tests in headless Chromium
-#       against the program of step 1;
-#   1b. builds everything in Release (tests, benchmark) with warnings as errors;
+#   1. builds the WebAssembly module and the page (tools/build_web.sh), first,
+#      so that the package test of the suite finds the page to ship;
+#   1a. builds with warnings as errors and runs the whole test suite;
+#   1b. runs the module's Node tests and the page's tests in headless Chromium
+#       against the program of step 1a;
+#   1c. builds everything in Release (tests, benchmark) with warnings as errors;
 #   2. runs each fuzzer for a short while on its seed corpus;
 #   3. builds the benchmark and runs it once on a tiny case;
 #   4. runs the suite again built with AddressSanitizer and UBSan;
@@ -20,13 +21,13 @@ ensure_packages g++=g++ cmake=cmake clang-format=clang-format libgtest-dev=/usr/
     libbenchmark-dev=/usr/include/benchmark/benchmark.h lintian=lintian
 
 jobs=$(nproc 2>/dev/null || echo 2)
+echo "== Web build"
+bash tools/build_web.sh
+
 echo "== Test suite"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURALIS_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
-
-echo "== Web build"
-bash tools/build_web.sh
 
 echo "== Web module tests (Node)"
 MURALIS_NATIVE=build/test/muralis node --test web/tests/*.test.mjs

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program with mingw-w64 and proves it under wine:
 #   1. muralis.exe and the unit tests, built with warnings as errors; the
-#      program imports no DLL but the system's; the release zip is made;
+#      program imports no DLL but the system's; the release zip is made,
+#      with the browser page when it has been built;
 #   2. the unit tests run under wine;
 #   3. the host's end-to-end tests (build/test) run against muralis.exe,
 #      the Windows-only cases included;
@@ -44,6 +45,10 @@ for dll in $imports; do
 done
 (cd "$win" && cpack -G ZIP >/dev/null)
 unzip -l "$win/muralis-"*"-win64.zip" | grep -q "muralis.exe" || { echo "no muralis.exe in the zip"; exit 1; }
+if [ -f build/web/muralis.html ]; then  # made by tools/build_web.sh
+    unzip -p "$win/muralis-"*"-win64.zip" "*/muralis.html" | cmp -s - build/web/muralis.html ||
+        { echo "the zip's muralis.html is not build/web/muralis.html"; exit 1; }
+fi
 
 echo "== Starting wine (a new prefix takes a while)"
 wineboot -i >/dev/null 2>&1 || true
