@@ -101,13 +101,22 @@
     return args;
   }
 
+  // The name the program gives the GIF of a snapshot: up to the first dot.
+  function gif_name_of(snapshot_name) {
+    return snapshot_name.replace(/\..*$/, '') + '.GIF';
+  }
+
   // The data file sits beside the snapshot under its own name, unless that
-  // name is the snapshot's or the snapshot's name holds a wildcard that could
-  // find it: then it moves into a hidden folder, which no search looks into.
+  // name is the snapshot's or its GIF's, or the snapshot's name holds a
+  // wildcard that could find it: then it moves into a hidden folder, which no
+  // search looks into.
   function data_path_beside(snapshot_name) {
     if (!data_file) return '/dev/null';
-    if (data_file.name === snapshot_name || /[*?]/.test(snapshot_name)) return '.data/' + data_file.name;
-    return data_file.name;
+    const name = data_file.name;
+    if (name === snapshot_name || name === gif_name_of(snapshot_name) || /[*?]/.test(snapshot_name)) {
+      return '.data/' + name;
+    }
+    return name;
   }
 
   // An argument that begins with '-' would be an option.
@@ -294,8 +303,8 @@
     render_output(card.querySelector('.card-output'), output.replace(/\n+$/, '\n'), start,
         mark_messages(output, decoder.decode(result.stderr)));
 
-    const gif_name = Object.keys(result.files).find((name) => !name.includes('/') && /\.GIF$/.test(name));
-    const converted = result.status === 0 && gif_name !== undefined;
+    const gif_name = gif_name_of(snapshot.name);
+    const converted = result.status === 0 && result.files[gif_name] !== undefined;
     const report = parse_report(own);
     if (converted) {
       snapshot.gif = result.files[gif_name];
