@@ -197,9 +197,10 @@
     if (at < output.length) pre.append(output.slice(at));
   }
 
+  // Where the line after the first `lines` lines of text begins.
   function offset_after_lines(text, lines) {
     let at = 0;
-    for (let n = 0; n < lines && at >= 0; n++) {
+    for (let n = 0; n < lines; n++) {
       const newline = text.indexOf('\n', at);
       at = newline < 0 ? text.length : newline + 1;
     }
@@ -358,19 +359,19 @@
     img.dataset.height = height;
   }
 
-  let refit_pending = false;
-  new ResizeObserver(() => {
-    if (refit_pending) return;
-    refit_pending = true;
-    requestAnimationFrame(() => {
-      refit_pending = false;
-      for (const snapshot of snapshots) {
-        const img = snapshot.card.querySelector('.card-picture img');
-        if (snapshot.url && img.dataset.width) {
-          fit_picture(img, { width: Number(img.dataset.width), height: Number(img.dataset.height) });
-        }
+  // The pictures fit their cards again when the cards change width (not
+  // when the list grows longer, which happens at every card of a batch).
+  let cards_width = 0;
+  new ResizeObserver((entries) => {
+    const width = entries[entries.length - 1].contentRect.width;
+    if (width === cards_width) return;
+    cards_width = width;
+    for (const snapshot of snapshots) {
+      const img = snapshot.card.querySelector('.card-picture img');
+      if (snapshot.url && img.dataset.width) {
+        fit_picture(img, { width: Number(img.dataset.width), height: Number(img.dataset.height) });
       }
-    });
+    }
   }).observe(cards);
 
   // ---- Conversion queue --------------------------------------------------------
@@ -414,7 +415,7 @@
         show_result(snapshot, result);
         batch.done++;
         update_progress();
-      });
+      }).catch((error) => show_page_error('The page failed: ' + error.message + '.'));
       running.add(conversion);
     }
     pumping = false;
