@@ -459,6 +459,7 @@
     text.textContent = `${number_format.format(batch.done)} of ${number_format.format(batch.total)} done: ` +
         `${number_format.format(pictures)} ${pictures === 1 ? 'picture' : 'pictures'}` +
         (failed ? `, ${number_format.format(failed)} failed` : '') + ` (${seconds.toFixed(2)} s)`;
+    if (!pumping) $('progress-said').textContent = text.textContent;
   }
 
   function update_buttons() {
