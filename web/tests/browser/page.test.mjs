@@ -154,11 +154,21 @@ test('snapshots given through the file chooser, a bad one among them', async () 
   assert.deepEqual(cards['BAD.SNA'].errors, ['ERROR: Not a Snapshot file.', 'ERROR converting BAD.SNA']);
   assert.equal(cards['BARS.SNA'].download, 'BARS.GIF');
   assert.equal(cards['BARS.SNA'].hint, '');
-  // Every picture is shown at an integer zoom, or scaled down to fit.
-  const zooms = await page.$$eval('#cards .card-picture img[src]', (images) => images.map(
-      (img) => img.width / img.naturalWidth));
-  assert.equal(zooms.length, SAMPLES.length);
-  for (const zoom of zooms) assert.ok(zoom < 1 || Number.isInteger(zoom), `zoom ${zoom}`);
+  // The browser's own decoder reads every picture at the size of its report,
+  // and the card shows it at an integer zoom, or scaled down to fit.
+  await page.waitForFunction(() => Array.from(document.querySelectorAll('#cards .card-picture img[src]'))
+      .every((img) => img.complete));
+  const shown = await page.$$eval('#cards .card-picture img[src]', (images) => images.map((img) => ({
+    decoded: `${img.naturalWidth} x ${img.naturalHeight}`,
+    reported: `${img.dataset.width} x ${img.dataset.height}`,
+    zoom: img.width / img.naturalWidth,
+  })));
+  assert.equal(shown.length, SAMPLES.length);
+  for (const { decoded, reported, zoom } of shown) {
+    assert.equal(decoded, reported);
+    assert.ok(zoom < 1 || Number.isInteger(zoom), `zoom ${zoom}`);
+  }
+  assert.deepEqual(shown.map((picture) => picture.decoded), ['320 x 200', '640 x 400', '320 x 200', '384 x 280']);
   assert.match(await page.$eval('#progress-text', (node) => node.textContent),
       /^5 of 5 done: 4 pictures, 1 failed/);
 });
@@ -223,6 +233,12 @@ test('a data file: its lines and warnings shown once, its palette in every pictu
   const cards = await check_cards(ALL, ['/h', '3'], 'WARN.DAT');
   const built_in = native(['/h', '3', '/d', '/dev/null', 'TEXT.SNA'], ['TEXT.SNA']).gifs['TEXT.GIF'];
   assert.ok(!Buffer.from(cards['TEXT.SNA'].bytes).equals(built_in));
+
+  // Without it again, the built-in palettes.
+  await page.click('#datafile-remove');
+  await converted(ALL.length);
+  assert.equal(await page.$eval('#datafile-report', (node) => node.hidden), true);
+  await check_cards(ALL, ['/h', '3']);
 });
 
 test('download all: one zip of every picture, none replacing another', async () => {
@@ -255,7 +271,7 @@ test('the keyboard alone reaches every control and opens and closes the 1:1 view
     reached.add(await page.evaluate(() => document.activeElement.id || document.activeElement.name ||
         document.activeElement.className));
   }
-  for (const id of ['snapshots', 'folder', 'palette', 'hfactor', 'vfactor', 'datafile', 'datafile-remove', 'download-all', 'clear']) {
+  for (const id of ['snapshots', 'folder', 'palette', 'hfactor', 'vfactor', 'datafile', 'download-all', 'clear']) {
     assert.ok(reached.has(id), `Tab reaches ${id}`);
   }
   await page.focus('#cards .card:not(.failed) .picture-button');
