@@ -142,6 +142,10 @@
     const output = decoder.decode(result.output);
     // The run ends with the empty line after its pattern.
     const prefix_lines = (output.match(/\n/g) || []).length - 1;
+    // Every run begins with the program's banner and notice: shown once, at
+    // the foot of the page.
+    const banner = output.indexOf('DATA: Using ');
+    if (banner > 0) $('banner').textContent = output.slice(0, banner).replace(/\n+$/, '');
     const report = $('datafile-report');
     if (reading_of) {
       const start = output.indexOf('DATA: Using ');
@@ -731,4 +735,7 @@
 
   update_progress();
   update_buttons();
+  // A first run at once: the banner shows, and the first snapshots find the
+  // program compiled.
+  pump();
 })();

@@ -171,6 +171,10 @@ test('snapshots given through the file chooser, a bad one among them', async () 
   assert.deepEqual(shown.map((picture) => picture.decoded), ['320 x 200', '640 x 400', '320 x 200', '384 x 280']);
   assert.match(await page.$eval('#progress-text', (node) => node.textContent),
       /^5 of 5 done: 4 pictures, 1 failed/);
+  // The program's banner at the foot of the page.
+  const run = native(['/d', '/dev/null', 'none/none'], []);
+  assert.equal(await page.$eval('#banner', (node) => node.textContent),
+      run.output.slice(0, run.output.indexOf('DATA: Using ')).replace(/\n+$/, ''));
 });
 
 test('snapshots dropped on the page join the others, with a sentence under known failures', async () => {
