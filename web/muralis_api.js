@@ -33,9 +33,10 @@
 // A crash of the program (which never happens on any input we know) rejects
 // the promise with an Error.
 //
-// In a page opened from file://, Chromium loads a module worker, or an
-// import(), from a data: URL of this file but not from a blob: URL (whose
-// origin is then opaque).
+// In a page opened from file://, Chromium refuses a module worker started
+// from a blob: URL, and a worker's import() of a blob: URL that the page
+// made; a classic worker can import() this file from a blob: URL that it
+// made itself, or from a data: URL.
 
 const wasmCache = {};
 
