@@ -11,16 +11,7 @@
 #        bench/run.sh --smoke        build, then the tiny case once (for CI)
 # BUILD_DIR picks the build directory (default build/bench).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build/bench}
-source "$root/tools/ensure_packages.sh"
-ensure_packages g++=g++ cmake=cmake libgif-dev=/usr/include/gif_lib.h \
-    libbenchmark-dev=/usr/include/benchmark/benchmark.h
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMURALIS_BUILD_BENCH=ON \
-    -DMURALIS_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target muralis_bench -j 2 >/dev/null
-bin=$build/bench/muralis_bench
+source "$(dirname "$0")/build_bench.sh"
 if [ "${1:-}" = --smoke ]; then
     exec "$bin" --smoke
 fi

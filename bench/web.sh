@@ -8,18 +8,9 @@
 # Usage: bench/web.sh [CASE-REGEX] [REPETITIONS]   (default: all cases, 9)
 # BUILD_DIR picks the native build directory (default build/bench).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build/bench}
-source "$root/tools/ensure_packages.sh"
-ensure_packages g++=g++ cmake=cmake libgif-dev=/usr/include/gif_lib.h \
-    libbenchmark-dev=/usr/include/benchmark/benchmark.h
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMURALIS_BUILD_BENCH=ON \
-    -DMURALIS_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target muralis_bench muralis -j 2 >/dev/null
+source "$(dirname "$0")/build_bench.sh"
 bash "$root/tools/build_web.sh" >"$build/build_web.log" 2>&1 ||
     { cat "$build/build_web.log" >&2; exit 1; }
-bin=$build/bench/muralis_bench
 filter=${1:-.}
 repetitions=${2:-9}
 

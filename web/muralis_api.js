@@ -33,9 +33,10 @@
 // A crash of the program (which never happens on any input we know) rejects
 // the promise with an Error.
 //
-// In a page opened from file://, Chromium loads a module worker, or an
-// import(), from a data: URL of this file but not from a blob: URL (whose
-// origin is then opaque).
+// In a page opened from file://, Chromium refuses a module worker started
+// from a blob: URL, and a worker's import() of a blob: URL that the page
+// made; a classic worker can import() this file from a blob: URL that it
+// made itself, or from a data: URL.
 
 const wasmCache = {};
 
@@ -90,29 +91,30 @@ function checkInput(args, files) {
   return files;
 }
 
-function makeFolders(FS, parts) {
-  let path = HOME;
+function bothFileAndFolder(path) {
+  return new TypeError(`run: "${path}" is both a file and a folder`);
+}
+
+// Makes the folders of parts under HOME that do not exist yet.
+function makeFolders(FS, parts, path) {
+  let folder = HOME;
   for (const part of parts) {
-    path += '/' + part;
-    const found = FS.analyzePath(path);
-    if (!found.exists) FS.mkdir(path);
-    else if (!FS.isDir(found.object.mode)) throw new FS.ErrnoError(54);  // ENOTDIR
+    folder += '/' + part;
+    const found = FS.analyzePath(folder);
+    if (!found.exists) FS.mkdir(folder);
+    else if (!FS.isDir(found.object.mode)) throw bothFileAndFolder(path);
   }
 }
 
 function writeFiles(FS, files) {
   for (const [path, value] of Object.entries(files)) {
     const parts = checkPath(path);
-    try {
-      if (value === null) {
-        makeFolders(FS, parts);
-      } else {
-        makeFolders(FS, parts.slice(0, -1));
-        FS.writeFile(HOME + '/' + path, value);
-      }
-    } catch (error) {
-      if (!(error instanceof FS.ErrnoError)) throw error;
-      throw new TypeError(`run: "${path}" is both a file and a folder`);
+    if (value === null) {
+      makeFolders(FS, parts, path);
+    } else {
+      makeFolders(FS, parts.slice(0, -1), path);
+      if (FS.analyzePath(HOME + '/' + path).exists) throw bothFileAndFolder(path);
+      FS.writeFile(HOME + '/' + path, value);
     }
   }
 }

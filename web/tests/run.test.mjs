@@ -171,7 +171,7 @@ const CASES = [
     files: { 'V3.SNA': patched(16, [3]) } },
   { name: 'a name found without a dot', args: ['/d', '/dev/null', 'GAME*'],
     files: { GAME: SAMPLES['TEXT.SNA'] } },
-  { name: 'names that are not ASCII', args: ['/d', '/dev/null', '*.sna'],
+  { name: 'names that are not ASCII', args: ['/d', '/dev/null', '*.sna', 'Ørsted.sna'],
     files: { 'Ørsted.sna': SAMPLES['TEXT.SNA'] } },
 ];
 
