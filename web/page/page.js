@@ -167,8 +167,7 @@
   function mark_messages(output, stderr) {
     const marks = [];
     let from = 0;
-    for (const message of stderr.split(/(?<=\n)/)) {
-      const text = message.replace(/\n$/, '');
+    for (const text of stderr.split('\n')) {
       if (!text) continue;
       const at = output.indexOf(text, from);
       if (at < 0) continue;
