@@ -1,9 +1,10 @@
 // The page in a real browser: Debian's Chromium, headless, opens the built
 // page from file:// and is given snapshots through the file chooser and by a
-// drop. Every card must show what the native program prints for the same
-// command line, and every download must hold the native program's GIF bytes,
-// through the palette, a factor, a data file and "download all". No console
-// error and no request beyond the page itself is allowed.
+// drop, and folders of them, also with the page served over HTTP. Every card
+// must show what the native program prints for the same command line, and
+// every download must hold the native program's GIF bytes, through the
+// palette, a factor, a data file and "download all". No console error and no
+// request beyond the page itself is allowed.
 //
 // Run with `node --test web/tests/browser/page.test.mjs` after tools/build_web.sh.
 // MURALIS_NATIVE names the native program (default build/test/muralis).
@@ -73,7 +74,7 @@ function native(args, names) {
     if (name.endsWith('.GIF')) gifs[name] = fs.readFileSync(path.join(dir, name));
   }
   fs.rmSync(dir, { recursive: true });
-  return { status: result.status, output: fs.readFileSync(output_path, 'latin1'), gifs };
+  return { status: result.status, output: fs.readFileSync(output_path, 'utf8'), gifs };
 }
 
 let chromium;
