@@ -19,6 +19,8 @@
 //                                the snapshot made there before to get the
 //                                pixels
 //   muralis_bench --list         the case names, widths and heights
+//   muralis_bench --args CASE    the program's arguments that convert the
+//                                case's snapshot as the benchmark does
 //   muralis_bench --smoke        the tiny case once with both, and the check
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
@@ -228,6 +230,12 @@ int main(int argc, char** argv) {
             std::remove(name);
         rmdir(dir);
         return result;
+    }
+    if (first == "--args" && argc == 3) {
+        const BenchCase* c = find_case(argv[2]);
+        if (c == nullptr) return 2;
+        std::printf("/h %d /v %d %s\n", c->hfactor, c->vfactor, snapshot_name(*c).c_str());
+        return 0;
     }
     if (first == "--list") {
         for (const BenchCase& c : bench_cases())

@@ -11,16 +11,7 @@
 #        bench/run.sh --smoke        build, then the tiny case once (for CI)
 # BUILD_DIR picks the build directory (default build/bench, the preset's).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build/bench}
-[[ $build == /* ]] || build=$PWD/$build
-source "$root/tools/ensure_packages.sh"
-ensure_packages g++=g++ cmake=cmake libgif-dev=/usr/include/gif_lib.h \
-    libbenchmark-dev=/usr/include/benchmark/benchmark.h
-
-(cd "$root" && cmake --preset bench -B "$build" >/dev/null)
-cmake --build "$build" --target muralis_bench -j 2 >/dev/null
-bin=$build/bench/muralis_bench
+source "$(dirname "$0")/build_bench.sh"
 if [ "${1:-}" = --smoke ]; then
     exec "$bin" --smoke
 fi

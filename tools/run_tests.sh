@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs what the tests need when it is missing, then, each in its own
 # build directory (CMakePresets.json):
-#   1. builds with warnings as errors and runs the whole test suite (test);
-#   2. builds everything in Release (tests, benchmark) with warnings as
+#   1. builds the WebAssembly module and the page (tools/build_web.sh; web),
+#      first, so that the package test of the suite finds the page to ship;
+#   2. builds with warnings as errors and runs the whole test suite (test);
+#   3. runs the module's Node tests and the page's tests in headless Chromium
+#      against the program of step 2;
+#   4. builds everything in Release (tests, benchmark) with warnings as
 #      errors (release-all);
-#   3. builds the program and its tests with clang and libc++, warnings as
+#   5. builds the program and its tests with clang and libc++, warnings as
 #      errors, and runs the unit and end-to-end tests (libcxx);
-#   4. runs each fuzzer for a short while on its seed corpus (fuzz);
-#   5. builds the benchmark and runs it once on a tiny case (bench);
-#   6. runs the unit and end-to-end tests built with AddressSanitizer and
+#   6. runs each fuzzer for a short while on its seed corpus (fuzz);
+#   7. builds the benchmark and runs it once on a tiny case (bench);
+#   8. runs the unit and end-to-end tests built with AddressSanitizer and
 #      UBSan (asan);
-#   7. cross-builds the Windows program and runs its tests under wine
+#   9. cross-builds the Windows program and runs its tests under wine
 #      (windows, windows-test).
 # Usage: bash tools/run_tests.sh
 set -euo pipefail
@@ -26,10 +30,20 @@ ensure_packages g++=g++ cmake=cmake clang-format=clang-format libgtest-dev=/usr/
 ensure_packages "libclang-rt-dev=$(clang++ -print-runtime-dir)/libclang_rt.fuzzer*.a"
 
 jobs=$(nproc 2>/dev/null || echo 2)
+echo "== Web build"
+bash tools/build_web.sh
+
 echo "== Test suite"
 cmake --preset test >/dev/null
 cmake --build --preset test -j "$jobs"
 ctest --preset test -j "$jobs"
+
+echo "== Web module tests (Node)"
+MURALIS_NATIVE=build/test/muralis node --test web/tests/*.test.mjs
+
+echo "== Web page tests (Chromium)"
+ensure_packages chromium=chromium
+MURALIS_NATIVE=build/test/muralis node --test web/tests/browser/*.test.mjs
 
 echo "== Release build of everything, warnings as errors"
 cmake --preset release-all >/dev/null

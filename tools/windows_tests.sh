@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program with mingw-w64 and proves it under wine:
-#   1. muralis.exe and its release zip as they ship (build/windows); the
-#      program imports no DLL but the system's;
+#   1. muralis.exe and its release zip as they ship (build/windows), with
+#      the browser page when it has been built; the program imports no DLL
+#      but the system's;
 #   2. the unit tests, cross-built with warnings as errors
 #      (build/windows-test), run under wine;
 #   3. the host's end-to-end tests (build/test) run against the shipped
@@ -49,6 +50,10 @@ cpack --preset windows >/dev/null
 # as a failure.
 contents=$(unzip -Z1 "$win/muralis-"*"-win64.zip")
 grep -qx 'muralis-.*-win64/muralis\.exe' <<<"$contents" || { echo "no muralis.exe in the zip"; exit 1; }
+if [ -f build/web/muralis.html ]; then  # made by tools/build_web.sh
+    unzip -p "$win/muralis-"*"-win64.zip" "*/muralis.html" | cmp -s - build/web/muralis.html ||
+        { echo "the zip's muralis.html is not build/web/muralis.html"; exit 1; }
+fi
 
 echo "== Cross build of the unit tests, warnings as errors"
 cmake --preset windows-test >/dev/null
