@@ -6,6 +6,17 @@
 #include "snapshot/geometry.h"
 #include "snapshot/screen_image.h"
 
+namespace {
+
+// The screen's pens by rows, for the encoder: a row source
+// (gif/pixel_source.h), whose operator() is fetch_pixel.
+struct FetchPixelRows {
+    const uint8_t* row(uint16_t y) { return fetch_row(y); }
+    int operator()(uint16_t x, uint16_t y) const { return fetch_pixel(x, y); }
+};
+
+}  // namespace
+
 int write_image_data() {
     int code = gif_write_image(0, 0, -1, -1, FetchPixelRows{});
     if (code == 0) return 0;

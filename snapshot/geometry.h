@@ -42,10 +42,3 @@ int fetch_pixel(uint16_t x, uint16_t y);
 // starts at the same buffer offset as the row before, as the rows that
 // repeat a screen line (the vertical factor) do, is not decoded again.
 const uint8_t* fetch_row(uint16_t y);
-
-// fetch_pixel by rows, for the encoder: a row source (gif/pixel_source.h),
-// whose operator() is fetch_pixel.
-struct FetchPixelRows {
-    const uint8_t* row(uint16_t y) { return fetch_row(y); }
-    int operator()(uint16_t x, uint16_t y) const { return fetch_pixel(x, y); }
-};

@@ -79,14 +79,13 @@ class FastFetchTest : public testing::Test {
                      << " /h " << s.hfactor << " /v " << s.vfactor);
         const unsigned w = image.width, h = image.height;
         int mismatches = 0;
-        // FetchPixelRows, the encoder's fetch, goes through whole rows in
-        // order; each row is compared with it and with fetch_pixel.
-        FetchPixelRows row_fetch;
+        // fetch_row, the encoder's fetch, goes through whole rows in order;
+        // each row is compared with it and with fetch_pixel.
         auto compare = [&](unsigned x, unsigned y, bool in_row_order) {
             uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
             int expected = plain_fetch(px, py, buffer.data());
             int got = fetch_pixel(px, py);
-            int got_in_row = in_row_order ? row_fetch.row(py)[px] : expected;
+            int got_in_row = in_row_order ? fetch_row(py)[px] : expected;
             if ((got != expected || got_in_row != expected) && ++mismatches <= 5)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << got << " and "
                               << got_in_row << " in row order instead of " << expected;
