@@ -1,6 +1,6 @@
 #include "gif/code_packer.h"
 
-#include "gif/gif_writer.h"
+#include "gif/gif_output.h"
 
 using code_packer_internal::bit_count;
 using code_packer_internal::block;

@@ -1,38 +1,25 @@
 #include "gif/gif_writer.h"
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "gif/gif_output.h"
 #include "gif/lzw.h"
-#include "platform/file_open.h"
 
 namespace {
 
-std::FILE* output = nullptr;
 uint16_t screen_width = 0;
 uint16_t screen_height = 0;
 uint16_t table_size = 0;  // T: 0 or a power of two
 int16_t colour_resolution = 0;
 uint8_t* colour_table = nullptr;  // 3 * T bytes
 
-constexpr std::size_t OUTPUT_BUFFER = 64 * 1024;
-
 void free_colour_table() {
     std::free(colour_table);
     colour_table = nullptr;
 }
 
-// Closes the file; false when the buffered bytes could not all be written.
-bool close_output() {
-    if (output == nullptr) return true;
-    bool ok = std::fflush(output) == 0;
-    ok = std::fclose(output) == 0 && ok;
-    output = nullptr;
-    return ok;
-}
-
 int begin_failed(int code) {
-    close_output();
+    output_close();
     free_colour_table();
     return code;
 }
@@ -46,19 +33,6 @@ int count_bits(uint16_t n) {
     return bits;
 }
 
-int put_byte(int value) {
-    return std::putc(value & 0xFF, output) == EOF ? 2 : 0;
-}
-
-int put_word(uint16_t value) {
-    if (put_byte(value & 0xFF) != 0) return 2;
-    return put_byte(value >> 8);
-}
-
-int put_bytes(const uint8_t* bytes, std::size_t count) {
-    return std::fwrite(bytes, 1, count, output) < count ? 2 : 0;
-}
-
 int gif_begin(const char* name, uint16_t width, uint16_t height, int16_t colours,
               int16_t resolution) {
     int bits = count_bits(static_cast<uint16_t>(colours));
@@ -67,10 +41,7 @@ int gif_begin(const char* name, uint16_t width, uint16_t height, int16_t colours
     screen_height = height;
     screen_width = width;
 
-    close_output();  // a file left open by an earlier, unfinished run
-    output = open_binary_output(name);
-    if (output == nullptr) return 1;
-    std::setvbuf(output, nullptr, _IOFBF, OUTPUT_BUFFER);
+    if (!output_open(name)) return 1;
 
     static const uint8_t signature[6] = {'G', 'I', 'F', '8', '7', 'a'};
     if (put_bytes(signature, sizeof signature) != 0) return begin_failed(2);
@@ -135,10 +106,10 @@ int gif_write_image_head(int16_t left, int16_t top, int16_t width, int16_t heigh
 template int gif_write_image<PixelCallback>(int16_t, int16_t, int16_t, int16_t, PixelCallback);
 
 int gif_end() {
-    bool ok = output != nullptr && put_byte(0x3B) == 0;
+    bool ok = put_byte(0x3B) == 0;
     // The stream is buffered: a full disk may only show at the flush or the
     // close, and must not pass for success.
-    ok = close_output() && ok;
+    ok = output_close() && ok;
     free_colour_table();
     return ok ? 0 : 2;
 }

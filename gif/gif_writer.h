@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gif/gif_output.h"
 #include "gif/lzw.h"
 #include "gif/pixel_source.h"
 
@@ -38,12 +39,6 @@ int gif_end();
 
 // The number of bits needed to index n entries (0 for 0, 1 for 1 and 2).
 int count_bits(uint16_t n);
-
-// Output to the open file; each returns 0 or 2. put_word writes least
-// significant byte first.
-int put_byte(int value);
-int put_word(uint16_t value);
-int put_bytes(const uint8_t* bytes, std::size_t count);
 
 // The part of gif_write_image before the pixels: the colour table, the image
 // descriptor of the rectangle it works out (into rect) and the LZW code size
