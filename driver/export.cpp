@@ -8,17 +8,17 @@
 
 namespace {
 
-// The screen's pens by rows, for the encoder: a row source
-// (gif/pixel_source.h), whose operator() is fetch_pixel.
-struct FetchPixelRows {
-    const uint8_t* row(uint16_t y) { return fetch_row(y); }
-    int operator()(uint16_t x, uint16_t y) const { return fetch_pixel(x, y); }
-};
+// The screen's pens a row at a time, for the encoder (a row source of
+// gif/pixel_source.h): the whole picture, so that element x of a row is the
+// pen fetch_pixel gives for (x, y).
+const uint8_t* screen_row(void*, uint16_t y, uint16_t&) {
+    return fetch_row(y);
+}
 
 }  // namespace
 
 int write_image_data() {
-    int code = gif_write_image(0, 0, -1, -1, FetchPixelRows{});
+    int code = gif_write_image(0, 0, -1, -1, RowSource{screen_row, nullptr});
     if (code == 0) return 0;
     std::cerr << "ERROR: "
               << (code == 3 ? "Out of memory while converting to GIF" : "Writing to GIF file")

@@ -72,38 +72,75 @@ void gif_set_colour(int16_t index, int16_t red, int16_t green, int16_t blue) {
     }
 }
 
-int gif_write_image_head(int16_t left, int16_t top, int16_t width, int16_t height, ImageRect& rect,
-                         int& cs) {
-    uint16_t image_width = static_cast<uint16_t>(width);
-    uint16_t image_height = static_cast<uint16_t>(height);
+namespace {
+
+// The rectangle that gif_write_image's arguments stand for.
+ImageRect image_rect(int16_t left, int16_t top, int16_t width, int16_t height) {
+    ImageRect rect;
+    rect.width = static_cast<uint16_t>(width);
+    rect.height = static_cast<uint16_t>(height);
     if (width < 0) {
-        image_width = screen_width;
+        rect.width = screen_width;
         left = 0;
     }
     if (height < 0) {
-        image_height = screen_height;
+        rect.height = screen_height;
         top = 0;
     }
-    if (left < 0) left = 0;
-    if (top < 0) top = 0;
-
-    if (table_size != 0 && put_bytes(colour_table, 3u * table_size) != 0) return 2;
-
-    rect.left = static_cast<uint16_t>(left);
-    rect.top = static_cast<uint16_t>(top);
-    rect.width = image_width;
-    rect.height = image_height;
-    if (put_byte(0x2C) != 0 || put_word(rect.left) != 0 || put_word(rect.top) != 0 ||
-        put_word(image_width) != 0 || put_word(image_height) != 0 || put_byte(0) != 0) {
-        return 2;
-    }
-
-    cs = count_bits(table_size);
-    if (cs == 1) cs = 2;  // GIF's smallest LZW code size
-    return put_byte(cs) != 0 ? 2 : 0;
+    rect.left = static_cast<uint16_t>(left < 0 ? 0 : left);
+    rect.top = static_cast<uint16_t>(top < 0 ? 0 : top);
+    return rect;
 }
 
-template int gif_write_image<PixelCallback>(int16_t, int16_t, int16_t, int16_t, PixelCallback);
+int write_image(const ImageRect& rect, RowSource rows) {
+    if (table_size != 0 && put_bytes(colour_table, 3u * table_size) != 0) return 2;
+    if (put_byte(0x2C) != 0 || put_word(rect.left) != 0 || put_word(rect.top) != 0 ||
+        put_word(rect.width) != 0 || put_word(rect.height) != 0 || put_byte(0) != 0) {
+        return 2;
+    }
+    int cs = count_bits(table_size);
+    if (cs == 1) cs = 2;  // GIF's smallest LZW code size
+    if (put_byte(cs) != 0) return 2;
+    int result = lzw_compress(cs, rect, rows);
+    if (result != 0) return result;
+    return put_byte(0) != 0 ? 2 : 0;
+}
+
+// A pixel callback as a row source: each row filled by calling it once per
+// pixel, up to a -1, which ends the image.
+struct PixelRows {
+    PixelCallback pixel;
+    uint16_t left;
+    uint8_t* pens;  // the rectangle's width
+};
+
+const uint8_t* pixel_row(void* context, uint16_t y, uint16_t& count) {
+    const PixelRows& rows = *static_cast<const PixelRows*>(context);
+    for (uint16_t i = 0; i < count; ++i) {
+        const int value = rows.pixel(static_cast<uint16_t>(rows.left + i), y);
+        if (value == -1) {
+            count = i;
+            break;
+        }
+        rows.pens[i] = static_cast<uint8_t>(value);
+    }
+    return rows.pens;
+}
+
+}  // namespace
+
+int gif_write_image(int16_t left, int16_t top, int16_t width, int16_t height, RowSource rows) {
+    return write_image(image_rect(left, top, width, height), rows);
+}
+
+int gif_write_image(int16_t left, int16_t top, int16_t width, int16_t height, PixelCallback pixel) {
+    const ImageRect rect = image_rect(left, top, width, height);
+    PixelRows rows{pixel, rect.left, static_cast<uint8_t*>(std::malloc(rect.width + 1u))};
+    if (rows.pens == nullptr) return 3;
+    const int result = write_image(rect, RowSource{pixel_row, &rows});
+    std::free(rows.pens);
+    return result;
+}
 
 int gif_end() {
     bool ok = put_byte(0x3B) == 0;

@@ -260,19 +260,21 @@ TEST(GifEncoderTest, LargeImagesWithTableResetsDecodeWithGiflib) {
     }
 }
 
-// A row source (a class with row(y)) gives the same file as the plain
-// callback over the same pixels, for rectangles anywhere on the screen and
-// across table resets, and is asked for each row once, in order.
+// A row source gives the same file as the pixel callback over the same
+// pixels, for rectangles anywhere on the screen and across table resets,
+// and is asked for each row once, in order.
 struct ServedRows {
-    std::vector<int>* rows_asked;
-    std::vector<uint8_t> row_pens = std::vector<uint8_t>(65536);
-    const uint8_t* row(uint16_t y) {
-        rows_asked->push_back(y);
-        for (size_t x = 0; x < served_width; ++x)
-            row_pens[x] = static_cast<uint8_t>(served[y * size_t{served_width} + x]);
-        return row_pens.data();
+    uint16_t left;
+    std::vector<int> rows_asked;
+    std::vector<uint8_t> pens;
+    static const uint8_t* row(void* context, uint16_t y, uint16_t& count) {
+        ServedRows& s = *static_cast<ServedRows*>(context);
+        s.rows_asked.push_back(y);
+        s.pens.assign(count, 0);
+        for (size_t i = 0; i < count; ++i)
+            s.pens[i] = static_cast<uint8_t>(served[y * size_t{served_width} + s.left + i]);
+        return s.pens.data();
     }
-    int operator()(uint16_t x, uint16_t y) const { return serve_pixel(x, y); }
 };
 
 TEST(GifEncoderTest, RowSourceWritesWhatTheCallbackWrites) {
@@ -298,17 +300,63 @@ TEST(GifEncoderTest, RowSourceWritesWhatTheCallbackWrites) {
             ASSERT_EQ(gif_begin(by_pixel.c_str(), 300, 200, colours, 6), 0);
             ASSERT_EQ(gif_write_image(c.left, c.top, c.width, c.height, serve_pixel), 0);
             ASSERT_EQ(gif_end(), 0);
-            std::vector<int> rows_asked;
+            ServedRows rows{static_cast<uint16_t>(c.width < 0 ? 0 : c.left), {}, {}};
             ASSERT_EQ(gif_begin(by_row.c_str(), 300, 200, colours, 6), 0);
-            ASSERT_EQ(gif_write_image(c.left, c.top, c.width, c.height, ServedRows{&rows_asked}),
+            ASSERT_EQ(gif_write_image(c.left, c.top, c.width, c.height,
+                                      RowSource{ServedRows::row, &rows}),
                       0);
             ASSERT_EQ(gif_end(), 0);
             EXPECT_EQ(read_file(by_row), read_file(by_pixel));
             std::vector<int> expected_rows;
             const int top = c.height < 0 ? 0 : c.top, height = c.height < 0 ? 200 : c.height;
             for (int y = top; y < top + height && c.width != 0; ++y) expected_rows.push_back(y);
-            EXPECT_EQ(rows_asked, expected_rows);
+            EXPECT_EQ(rows.rows_asked, expected_rows);
         }
+    }
+}
+
+// A -1 from the pixel callback ends the image at that pixel: the callback
+// is not called again, and the file holds the pixels before it. A row
+// source ends the image the same way by giving fewer pixels of a row.
+TEST(GifEncoderTest, TheSourceEndsTheImageEarly) {
+    struct Case {
+        const char* what;
+        size_t end_at;  // the index of the pixel that is -1
+    };
+    const Case cases[] = {{"at the first pixel", 0},
+                          {"inside the first row", 5},
+                          {"at the start of a row", 40},
+                          {"inside the last row", 37 * 40 + 39}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> pixels(40 * 38);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<int>(i * 7 / 5 % 4);
+        pixels[c.end_at] = -1;
+        Bytes gif = encode(40, 38, 4, pixels);
+        EXPECT_EQ(calls, static_cast<int>(c.end_at) + 1);
+        const std::vector<int> before(pixels.begin(), pixels.begin() + static_cast<long>(c.end_at));
+        EXPECT_EQ(decode_blocks(data_blocks(gif, 4), 2), before);
+
+        struct EndingRows {
+            size_t end_at;
+            std::vector<uint8_t> pens;
+            static const uint8_t* row(void* context, uint16_t y, uint16_t& count) {
+                EndingRows& s = *static_cast<EndingRows*>(context);
+                const size_t first = size_t{y} * 40;
+                if (s.end_at < first + count) count = static_cast<uint16_t>(s.end_at - first);
+                for (size_t i = 0; i < count; ++i)
+                    s.pens[i] = static_cast<uint8_t>(served[first + i]);
+                return s.pens.data();
+            }
+        };
+        EndingRows rows{c.end_at, std::vector<uint8_t>(40)};
+        TempDir dir;
+        std::string name = dir.file("rows.gif");
+        ASSERT_EQ(gif_begin(name.c_str(), 40, 38, 4, 6), 0);
+        for (int16_t i = 0; i < 4; ++i) gif_set_colour(i, i, i, i);
+        ASSERT_EQ(gif_write_image(0, 0, -1, -1, RowSource{EndingRows::row, &rows}), 0);
+        ASSERT_EQ(gif_end(), 0);
+        EXPECT_EQ(read_file(name), gif);
     }
 }
 
@@ -317,18 +365,20 @@ TEST(GifEncoderTest, RowSourceWritesWhatTheCallbackWrites) {
 // its table: the sanitizer build of this test reads nothing outside it.
 TEST(GifEncoderTest, RowSourceOutsideItsContractStaysInsideTheTable) {
     struct WrongPens {
-        std::vector<uint8_t> pens = std::vector<uint8_t>(65536);
-        const uint8_t* row(uint16_t y) {
-            for (size_t x = 0; x < 300; ++x) pens[x] = static_cast<uint8_t>(255 - (x + y) % 7);
-            return pens.data();
+        std::vector<uint8_t> pens = std::vector<uint8_t>(300);
+        static const uint8_t* row(void* context, uint16_t y, uint16_t&) {
+            WrongPens& s = *static_cast<WrongPens*>(context);
+            for (size_t x = 0; x < 300; ++x) s.pens[x] = static_cast<uint8_t>(255 - (x + y) % 7);
+            return s.pens.data();
         }
-        int operator()(uint16_t, uint16_t) const { return 0; }
     };
     for (int16_t colours : {4, 16, 64}) {
         TempDir dir;
         std::string name = dir.file("wrong.gif");
+        WrongPens rows;
         ASSERT_EQ(gif_begin(name.c_str(), 300, 100, colours, 6), 0);
-        EXPECT_EQ(gif_write_image(0, 0, -1, -1, WrongPens{}), 0) << colours << " colours";
+        EXPECT_EQ(gif_write_image(0, 0, -1, -1, RowSource{WrongPens::row, &rows}), 0)
+            << colours << " colours";
         EXPECT_EQ(gif_end(), 0);
     }
 }
