@@ -33,6 +33,7 @@ struct Compressor {
     unsigned width = 0;         // the width of the next code written, up to 12 bits
     unsigned limit = 0;         // 2^width - 1
     uint16_t prefix = NO_CODE;  // the code of the string so far; NO_CODE before the first pixel
+    CodePacker packer;
 };
 
 // Allocates the three arrays; false (and none left allocated) when that
@@ -53,7 +54,6 @@ int finish(Compressor& c);
 }  // namespace
 
 int lzw_compress(int cs, const ImageRect& rect, RowSource rows) {
-    pack_reset();
     Compressor c;
     if (!table_allocate(c.table)) return 3;
     c.clear_code = 1u << cs;
@@ -61,7 +61,7 @@ int lzw_compress(int cs, const ImageRect& rect, RowSource rows) {
     c.first_width = static_cast<unsigned>(cs) + 1;
     c.width = c.first_width;
     c.limit = (1u << c.width) - 1;
-    int result = pack_code(static_cast<uint16_t>(c.clear_code), static_cast<int>(c.width));
+    int result = c.packer.pack_code(static_cast<uint16_t>(c.clear_code), c.width);
     if (result == 0) result = compress_rows(c, rect, rows);
     if (result == 0) result = finish(c);
     table_free(c.table);
@@ -168,8 +168,7 @@ unsigned table_reset(const StringTable& t, unsigned clear_code) {
 // The table is full: writes the clear code at the 12 bits in force, unless
 // result is 2 already, and empties the table. Returns 0 or 2.
 int start_again(Compressor& c, int result) {
-    if (result == 0)
-        result = pack_code(static_cast<uint16_t>(c.clear_code), static_cast<int>(c.width));
+    if (result == 0) result = c.packer.pack_code(static_cast<uint16_t>(c.clear_code), c.width);
     c.next_code = table_reset(c.table, c.clear_code);
     c.width = c.first_width;
     c.limit = (1u << c.width) - 1;
@@ -181,7 +180,7 @@ int start_again(Compressor& c, int result) {
 // the new string at slot, or, with the table full, starts again. The width
 // grows right after the code 2^width has been given. Returns 0 or 2.
 inline int enter_string(Compressor& c, uint16_t* slot, unsigned prefix, unsigned pixel) {
-    const int result = pack_code(static_cast<uint16_t>(prefix), static_cast<int>(c.width));
+    const int result = c.packer.pack_code(static_cast<uint16_t>(prefix), c.width);
     if (__builtin_expect(c.next_code == MAX_CODES, 0)) return start_again(c, result);
     table_add(c.table, slot, c.next_code, prefix, pixel);
     if (c.next_code > c.limit) {
@@ -237,15 +236,14 @@ int compress_rows(Compressor& c, const ImageRect& rect, RowSource rows) {
 
 int finish(Compressor& c) {
     int result = 0;
-    if (c.prefix != NO_CODE)
-        result = pack_code(static_cast<uint16_t>(c.prefix), static_cast<int>(c.width));
+    if (c.prefix != NO_CODE) result = c.packer.pack_code(static_cast<uint16_t>(c.prefix), c.width);
     // A decoder widens after adding the entry of the last data code; when
     // that entry is 2^width - 1 it reads the end code one bit wider.
     const unsigned end_width =
         c.next_code == (1u << c.width) && c.width < 12 ? c.width + 1 : c.width;
     if (result == 0)
-        result = pack_code(static_cast<uint16_t>(c.clear_code + 1), static_cast<int>(end_width));
-    if (result == 0) result = pack_flush();
+        result = c.packer.pack_code(static_cast<uint16_t>(c.clear_code + 1), end_width);
+    if (result == 0) result = c.packer.pack_flush();
     return result;
 }
 
