@@ -10,13 +10,13 @@ class CodePacker {
   public:
     CodePacker() { block_[0] = 0; }
 
-    // Appends code at width bits (1 to 12). A full block of 255 bytes is
+    // Appends code at width bits (0 to 12). A full block of 255 bytes is
     // written only when a further bit needs room. Returns 0, or 2 when that
     // write failed. The common case runs in line in the compressor's loop.
     int pack_code(uint16_t code, unsigned width) {
         const unsigned used = bit_count_;
         const unsigned index = used >> 3;
-        if (index > 252 || width == 0) return pack_code_at_block_end(code, width);
+        if (index > 252) return pack_code_at_block_end(code, width);
         // The code's at most 12 bits end within the next two bytes, inside
         // bytes 0 to 254 of the block, so no block can be due: place them
         // at once. The two bytes after the current one get their whole
