@@ -49,13 +49,16 @@ Bytes data_blocks(const Bytes& gif, size_t table_entries) {
 
 // Reads the data sub-blocks (count bytes included) strictly: 255 bytes each
 // but the last, which holds 1 to 255, then the code stream as a decoder reads
-// it. Returns the pixels, or fails the test.
-std::vector<int> decode_blocks(const Bytes& blocks, int cs, CodeStream* facts = nullptr) {
+// it. Returns the pixels, or fails the test; facts, when given, receives what
+// the reading found, and last_block the count of the last sub-block.
+std::vector<int> decode_blocks(const Bytes& blocks, int cs, CodeStream* facts = nullptr,
+                               size_t* last_block = nullptr) {
     Bytes data;
     size_t pos = 0;
     while (pos < blocks.size() && blocks[pos] != 0) {
         size_t n = blocks[pos];
         bool last = pos + 1 + n >= blocks.size();
+        if (last && last_block != nullptr) *last_block = n;
         if (!last) {
             EXPECT_EQ(n, 255u) << "a sub-block before the last is not full";
         }
@@ -207,10 +210,14 @@ TEST(GifEncoderTest, ImageRectangleDefaultsAndNegativeValues) {
 // colours, cross every code-width boundary and the first sub-block
 // boundaries. Among them are end codes that a decoder reads one bit wider
 // than the code before, ending exactly at the top of the last byte: written
-// one bit narrower, the data would end inside the end code.
+// one bit narrower, the data would end inside the end code. And among them
+// are end codes that end exactly at the top of byte 254 of a block: the
+// block is then the last sub-block, of 255 bytes, and no empty one follows
+// (decode_blocks fails on an empty sub-block).
 TEST(GifEncoderTest, EveryLengthReadsBackExactly) {
     std::mt19937 random(7);
     int widened_at_byte_top = 0;
+    int full_last_block = 0;
     for (int round = 0; round < 3; ++round) {
         for (int16_t colours : {4, 16}) {
             for (uint16_t n = 1; n <= 1500; ++n) {
@@ -219,14 +226,18 @@ TEST(GifEncoderTest, EveryLengthReadsBackExactly) {
                     p = static_cast<int>(random() % static_cast<unsigned>(colours));
                 Bytes gif = encode(n, 1, colours, pixels);
                 CodeStream facts;
-                std::vector<int> back = decode_blocks(
-                    data_blocks(gif, static_cast<size_t>(colours)), colours == 4 ? 2 : 4, &facts);
+                size_t last_block = 0;
+                std::vector<int> back =
+                    decode_blocks(data_blocks(gif, static_cast<size_t>(colours)),
+                                  colours == 4 ? 2 : 4, &facts, &last_block);
                 ASSERT_EQ(back, pixels) << n << " pixels, " << colours << " colours";
                 if (facts.end_code_widened && facts.ends_at_byte_top) ++widened_at_byte_top;
+                if (last_block == 255 && facts.ends_at_byte_top) ++full_last_block;
             }
         }
     }
     EXPECT_GE(widened_at_byte_top, 1) << "the sweep no longer reaches the widened end code";
+    EXPECT_GE(full_last_block, 1) << "the sweep no longer reaches a last sub-block of 255 bytes";
 }
 
 // Large images fill the string table many times over (the clear code then
