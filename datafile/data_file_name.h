@@ -2,10 +2,13 @@
 // process-wide heap copy, set before each reading.
 #pragma once
 
-// The stored copy, or null when none could be stored (the reader then opens
+// The stored copy, or null when none is stored (the reader then opens
 // "VESTRA.DAT").
-extern char* data_file_name;
+const char* data_file_name();
 
 // Replaces the stored copy with a copy of name (a NUL-terminated text).
 // Returns 0, or 1 when memory for the copy runs out; then no name is stored.
 int set_data_file_name(const char* name);
+
+// Frees the stored copy: no name is stored.
+void clear_data_file_name();

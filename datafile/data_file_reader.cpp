@@ -37,7 +37,7 @@ const char* keyword_name(int16_t code) {
 }  // namespace
 
 DataFileReader::DataFileReader() : errors(0) {
-    const char* name = data_file_name != nullptr ? data_file_name : "VESTRA.DAT";
+    const char* name = data_file_name() != nullptr ? data_file_name() : "VESTRA.DAT";
     std::cout << "DATA: Using " << name << '\n';
     errno = 0;
     open_binary_input(*this, name);

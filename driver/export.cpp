@@ -27,8 +27,8 @@ int write_image_data() {
 }
 
 int write_gif(const ScreenImage& image, const char* name) {
-    const ScreenGeometry& g = screen_geometry;
-    unsigned scr_base = ((crtc_regs[12] >> 4) & 3) * 0x4000u;
+    const ScreenGeometry& g = screen_geometry();
+    unsigned scr_base = ((crtc_regs()[12] >> 4) & 3) * 0x4000u;
 
     // Only the screen base and offset are printed in hexadecimal; the stream
     // goes back to decimal right after them.

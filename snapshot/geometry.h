@@ -21,8 +21,15 @@ struct ScreenGeometry {
     int16_t overscan = 0;
 };
 
-// Program-wide; rewritten by every conversion.
-extern ScreenGeometry screen_geometry;
+// The layout of the screen under conversion: program-wide, rewritten by
+// every conversion (the factors by the ScreenImage constructor, scr_mode by
+// the reader, the rest by derive_geometry).
+const ScreenGeometry& screen_geometry();
+
+// Store the factors (0 meaning the mode's default) and the screen mode (0
+// to 2) for the next derive_geometry.
+void set_screen_factors(int16_t hfactor, int16_t vfactor);
+void set_screen_mode(uint8_t mode);
 
 // Fills screen_geometry from crtc_regs, scr_mode and the factors (a factor of
 // 0 becomes the mode's default) and sets width, height, numcolours and

@@ -27,28 +27,30 @@ class FastFetchTest : public testing::Test {
 
     void SetUp() override {
         for (uint8_t& b : buffer) b = static_cast<uint8_t>(rng());
-        screen_buffer = buffer.data();
+        set_screen_buffer(buffer.data());
     }
-    void TearDown() override { screen_buffer = nullptr; }
+    void TearDown() override { set_screen_buffer(nullptr); }
 
     // Derives the geometry for s and compares every pixel of a picture of
     // up to about 300000 pixels; of a larger one, every pixel of the first,
     // last and some random rows and columns, and random pixels.
     void check(const Setting& s) {
-        for (uint8_t& reg : crtc_regs) reg = static_cast<uint8_t>(rng());
-        crtc_regs[1] = s.r1;
-        crtc_regs[6] = s.r6;
-        crtc_regs[9] = s.r9;
-        crtc_regs[12] = s.r12;
-        crtc_regs[13] = s.r13;
+        uint8_t regs[18];
+        for (uint8_t& reg : regs) reg = static_cast<uint8_t>(rng());
+        regs[1] = s.r1;
+        regs[6] = s.r6;
+        regs[9] = s.r9;
+        regs[12] = s.r12;
+        regs[13] = s.r13;
+        set_crtc_regs(regs);
         ScreenImage image(1, s.hfactor, s.vfactor);
-        screen_geometry.scr_mode = s.mode;
+        set_screen_mode(s.mode);
         derive_geometry(image);
         SCOPED_TRACE(testing::Message()
                      << "mode " << int{s.mode} << " R1 " << int{s.r1} << " R6 " << int{s.r6}
                      << " R9 " << int{s.r9} << " R12 " << int{s.r12} << " R13 " << int{s.r13}
                      << " /h " << s.hfactor << " /v " << s.vfactor);
-        const ScreenLayout model = screen_layout(s.mode, crtc_regs, s.hfactor, s.vfactor);
+        const ScreenLayout model = screen_layout(s.mode, regs, s.hfactor, s.vfactor);
         ASSERT_EQ(image.width, model.width);
         ASSERT_EQ(image.height, model.height);
         const unsigned w = image.width, h = image.height;
