@@ -26,13 +26,6 @@ int begin_failed(int code) {
 
 }  // namespace
 
-int count_bits(uint16_t n) {
-    if (n == 0) return 0;
-    int bits = 1;
-    for (unsigned m = static_cast<unsigned>(n - 1) >> 1; m != 0; m >>= 1) ++bits;
-    return bits;
-}
-
 int gif_begin(const char* name, uint16_t width, uint16_t height, int16_t colours,
               int16_t resolution) {
     int bits = count_bits(static_cast<uint16_t>(colours));
@@ -92,6 +85,8 @@ ImageRect image_rect(int16_t left, int16_t top, int16_t width, int16_t height) {
     return rect;
 }
 
+// The colour table, the image descriptor, the LZW code size, the
+// compressed data and the block terminator. Returns 0, 2 or 3.
 int write_image(const ImageRect& rect, RowSource rows) {
     if (table_size != 0 && put_bytes(colour_table, 3u * table_size) != 0) return 2;
     if (put_byte(0x2C) != 0 || put_word(rect.left) != 0 || put_word(rect.top) != 0 ||
@@ -135,6 +130,7 @@ int gif_write_image(int16_t left, int16_t top, int16_t width, int16_t height, Ro
 
 int gif_write_image(int16_t left, int16_t top, int16_t width, int16_t height, PixelCallback pixel) {
     const ImageRect rect = image_rect(left, top, width, height);
+    // One byte more, so that a width of 0 asks for a block too.
     PixelRows rows{pixel, rect.left, static_cast<uint8_t*>(std::malloc(rect.width + 1u))};
     if (rows.pens == nullptr) return 3;
     const int result = write_image(rect, RowSource{pixel_row, &rows});
@@ -149,4 +145,11 @@ int gif_end() {
     ok = output_close() && ok;
     free_colour_table();
     return ok ? 0 : 2;
+}
+
+int count_bits(uint16_t n) {
+    if (n == 0) return 0;
+    int bits = 1;
+    for (unsigned m = static_cast<unsigned>(n - 1) >> 1; m != 0; m >>= 1) ++bits;
+    return bits;
 }

@@ -45,8 +45,21 @@ void table_free(StringTable& t);
 // and the end code. Returns the next free code, clear_code + 2.
 unsigned table_reset(const StringTable& t, unsigned clear_code);
 
-// Takes the rows of rect from rows and compresses them. Returns 0 or 2.
+// The compressor's loop. Takes the rows of rect from rows and compresses
+// them. Returns 0 or 2.
 int compress_rows(Compressor& c, const ImageRect& rect, RowSource rows);
+// Compresses the pixels from p to end, the string so far in c.prefix (a
+// code, not NO_CODE). SMALL for code sizes up to 5. Returns 0 or 2.
+template <bool SMALL>
+int compress_pixels(Compressor& c, const uint8_t* p, const uint8_t* end);
+// The string prefix + pixel is not in the table, and slot is where its
+// probe ended: writes prefix, the code of the string so far, and enters
+// the new string at slot, or, with the table full, starts again. The width
+// grows right after the code 2^width has been given. Returns 0 or 2.
+int enter_string(Compressor& c, uint16_t* slot, unsigned prefix, unsigned pixel);
+// The table is full: writes the clear code at the 12 bits in force, unless
+// result is 2 already, and empties the table. Returns 0 or 2.
+int start_again(Compressor& c, int result);
 // Writes the string so far and the end code, and flushes the code packer.
 // Returns 0 or 2.
 int finish(Compressor& c);
@@ -69,6 +82,8 @@ int lzw_compress(int cs, const ImageRect& rect, RowSource rows) {
 }
 
 namespace {
+
+// The string table.
 
 bool table_allocate(StringTable& t) {
     t.suffixes = static_cast<uint8_t*>(std::malloc(MAX_CODES));
@@ -168,34 +183,24 @@ unsigned table_reset(const StringTable& t, unsigned clear_code) {
     return clear_code + 2;
 }
 
-// The table is full: writes the clear code at the 12 bits in force, unless
-// result is 2 already, and empties the table. Returns 0 or 2.
-int start_again(Compressor& c, int result) {
-    if (result == 0) result = c.packer.pack_code(static_cast<uint16_t>(c.clear_code), c.width);
-    c.next_code = table_reset(c.table, c.clear_code);
-    c.width = c.first_width;
-    c.limit = (1u << c.width) - 1;
-    return result;
-}
+// The compressor's loop, in the order of the calls.
 
-// The string prefix + pixel is not in the table, and slot is where its
-// probe ended: writes prefix, the code of the string so far, and enters
-// the new string at slot, or, with the table full, starts again. The width
-// grows right after the code 2^width has been given. Returns 0 or 2.
-inline int enter_string(Compressor& c, uint16_t* slot, unsigned prefix, unsigned pixel) {
-    const int result = c.packer.pack_code(static_cast<uint16_t>(prefix), c.width);
-    if (c.next_code == MAX_CODES) return start_again(c, result);
-    table_add(c.table, slot, c.next_code, prefix, pixel);
-    if (c.next_code > c.limit) {
-        ++c.width;
-        c.limit = (1u << c.width) - 1;
+int compress_rows(Compressor& c, const ImageRect& rect, RowSource rows) {
+    if (rect.width == 0) return 0;
+    const bool small = c.clear_code <= 32;
+    for (unsigned row = 0; row < rect.height; ++row) {
+        uint16_t count = rect.width;
+        const uint8_t* p = rows.row(rows.context, static_cast<uint16_t>(rect.top + row), count);
+        if (count > rect.width) count = rect.width;
+        const uint8_t* const end = p + count;
+        if (c.prefix == NO_CODE && p != end) c.prefix = *p++;  // the image's first pixel
+        const int result =
+            small ? compress_pixels<true>(c, p, end) : compress_pixels<false>(c, p, end);
+        if (result != 0 || count < rect.width) return result;  // or the source ended the image
     }
-    ++c.next_code;
-    return result;
+    return 0;
 }
 
-// Compresses the pixels from p to end, the string so far in c.prefix (a
-// code, not NO_CODE). Returns 0 or 2.
 template <bool SMALL>
 int compress_pixels(Compressor& c, const uint8_t* p, const uint8_t* end) {
     // The arrays and the string in locals: the table's byte stores could
@@ -221,20 +226,24 @@ int compress_pixels(Compressor& c, const uint8_t* p, const uint8_t* end) {
     return 0;
 }
 
-int compress_rows(Compressor& c, const ImageRect& rect, RowSource rows) {
-    if (rect.width == 0) return 0;
-    const bool small = c.clear_code <= 32;
-    for (unsigned row = 0; row < rect.height; ++row) {
-        uint16_t count = rect.width;
-        const uint8_t* p = rows.row(rows.context, static_cast<uint16_t>(rect.top + row), count);
-        if (count > rect.width) count = rect.width;
-        const uint8_t* const end = p + count;
-        if (c.prefix == NO_CODE && p != end) c.prefix = *p++;  // the image's first pixel
-        const int result =
-            small ? compress_pixels<true>(c, p, end) : compress_pixels<false>(c, p, end);
-        if (result != 0 || count < rect.width) return result;  // or the source ended the image
+inline int enter_string(Compressor& c, uint16_t* slot, unsigned prefix, unsigned pixel) {
+    const int result = c.packer.pack_code(static_cast<uint16_t>(prefix), c.width);
+    if (c.next_code == MAX_CODES) return start_again(c, result);
+    table_add(c.table, slot, c.next_code, prefix, pixel);
+    if (c.next_code > c.limit) {
+        ++c.width;
+        c.limit = (1u << c.width) - 1;
     }
-    return 0;
+    ++c.next_code;
+    return result;
+}
+
+int start_again(Compressor& c, int result) {
+    if (result == 0) result = c.packer.pack_code(static_cast<uint16_t>(c.clear_code), c.width);
+    c.next_code = table_reset(c.table, c.clear_code);
+    c.width = c.first_width;
+    c.limit = (1u << c.width) - 1;
+    return result;
 }
 
 int finish(Compressor& c) {
