@@ -71,16 +71,17 @@ std::size_t probe_floor(const uint8_t* pixels, std::size_t count, int cs) {
                 current = code;
                 continue;
             }
+            const unsigned value = SMALL ? pen & 31 : pen;
             ++codes;
             if (next_code == 4096) {
                 reset();
             } else {
                 *slot = static_cast<uint16_t>(next_code);
-                suffixes[next_code] = static_cast<uint8_t>(pen);
+                suffixes[next_code] = static_cast<uint8_t>(value);
                 prefixes[next_code] = static_cast<int16_t>(current);
                 ++next_code;
             }
-            current = pen;
+            current = value;
         }
     };
     if (cs <= 5)
