@@ -44,6 +44,8 @@ void table_free(StringTable& t);
 // clear_code - 1, and two entries more that take up the codes of the clear
 // and the end code. Returns the next free code, clear_code + 2.
 unsigned table_reset(const StringTable& t, unsigned clear_code);
+// The search (hash_of, table_find) and table_add, which the loop runs in
+// line, come with the table below.
 
 // The compressor's loop. Takes the rows of rect from rows and compresses
 // them. Returns 0 or 2.
