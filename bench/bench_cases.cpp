@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "screen_address.h"
+#include "snapshot_writer.h"
+
 namespace {
 
 // The usual screen: 40 x 25 characters of 8 raster lines at 0xC000.
@@ -11,10 +14,6 @@ constexpr uint8_t STANDARD[18] = {63, 40, 46, 0x8E, 38, 0, 25, 30, 0, 7, 0, 0, 0
 constexpr uint8_t OVERSCAN[18] = {63, 48, 50, 0x8E, 38, 0, 34, 35, 0, 7, 0, 0, 0x2C, 0, 0, 0, 0, 0};
 // A screen of 4 x 2 characters.
 constexpr uint8_t TINY[18] = {63, 4, 46, 0x8E, 38, 0, 2, 30, 0, 7, 0, 0, 0x30, 0, 0, 0, 0, 0};
-
-constexpr int PIXELS_PER_BYTE[3] = {2, 4, 8};
-constexpr int DEFAULT_HFACTOR[3] = {2, 1, 1};
-constexpr int DEFAULT_VFACTOR[3] = {1, 1, 2};
 
 struct Xorshift {
     uint32_t state;
@@ -35,10 +34,9 @@ BenchCase make(Content content, const char* kind, int mode, const uint8_t (&crtc
     std::memcpy(c.crtc, crtc, sizeof c.crtc);
     c.hfactor = hfactor;
     c.vfactor = vfactor;
-    int h = hfactor != 0 ? hfactor : DEFAULT_HFACTOR[mode];
-    int v = vfactor != 0 ? vfactor : DEFAULT_VFACTOR[mode];
-    c.width = static_cast<uint16_t>(PIXELS_PER_BYTE[mode] * crtc[1] * 2 * h);
-    c.height = static_cast<uint16_t>((crtc[6] & 0x7F) * ((crtc[9] & 0x1F) + 1) * v);
+    const ScreenLayout l = screen_layout(mode, crtc, hfactor, vfactor);
+    c.width = static_cast<uint16_t>(l.width);
+    c.height = static_cast<uint16_t>(l.height);
     return c;
 }
 
@@ -115,17 +113,6 @@ class TextScreen {
     std::vector<int> chars_;
 };
 
-// Puts a pen into byte b at pixel place p with the bit layout of the mode.
-uint8_t with_pen(uint8_t b, int mode, int p, int pen) {
-    static const int MODE0_BITS[4] = {7, 3, 5, 1};  // pen bits 0 to 3 of the left pixel
-    int bits = mode == 0 ? 4 : mode == 1 ? 2 : 1;
-    for (int i = 0; i < bits; ++i) {
-        int position = mode == 0 ? MODE0_BITS[i] - p : mode == 1 ? (i == 0 ? 7 : 3) - p : 7 - p;
-        b = static_cast<uint8_t>((b & ~(1 << position)) | (((pen >> i) & 1) << position));
-    }
-    return b;
-}
-
 }  // namespace
 
 const std::vector<BenchCase>& bench_cases() {
@@ -147,43 +134,30 @@ std::string case_stem(const BenchCase& c) {
 }
 
 std::vector<uint8_t> make_case_snapshot(const BenchCase& c) {
-    std::vector<uint8_t> ram(65536, 0);
-    const uint8_t* r = c.crtc;
-    unsigned base = ((r[12] >> 4) & 3) * 16384u;
+    SnapshotFields fields;
+    std::vector<uint8_t>& ram = fields.ram;
     if (c.content == Content::RANDOM) {
         Xorshift rng{0x9E3779B9u};
         for (uint8_t& b : ram) b = static_cast<uint8_t>(rng.next() >> 24);
     } else if (c.content == Content::TEXT) {
-        // The screen is laid out as the video hardware reads it: raster line
-        // n of a character row in the n-th 2048-byte block of the page.
-        int ppb = PIXELS_PER_BYTE[c.mode];
-        int horiz_chars = r[1] * 2, vert_chars = r[6] & 0x7F, raster = (r[9] & 0x1F) + 1;
-        int scr_offset = (r[12] & 3) * 512 + r[13] * 2;
-        bool overscan = (r[12] & 0x0C) == 0x0C;
-        int width = ppb * horiz_chars, height = vert_chars * raster;
+        // The screen as the video hardware reads it (screen_address.h).
+        const ScreenLayout l = screen_layout(c.mode, c.crtc, 1, 1);
+        const int ppb = l.pixel_p_byte;
+        const int width = static_cast<int>(l.width), height = static_cast<int>(l.height);
         TextScreen screen(ppb == 2 ? 16 : ppb == 4 ? 4 : 2, width, height);
         for (int ys = 0; ys < height; ++ys) {
-            unsigned a = (ys / raster * horiz_chars + scr_offset) & 0xFFFF;
-            for (int column = 0; column < horiz_chars; ++column) {
-                unsigned offset = ((ys % raster) * 2048 + a % 2048 + column) & 0xFFFF;
-                offset = overscan ? (offset + (a / 2048) * 16384) % 32768 : offset % 16384;
-                unsigned address = (base + offset) % 65536;  // after 0xC000 comes 0x0000
-                uint8_t b = ram[address];
-                for (int p = 0; p < ppb; ++p)
-                    b = with_pen(b, c.mode, p, screen.pen(column * ppb + p, ys));
-                ram[address] = b;
+            for (int xs = 0; xs < width; ++xs) {
+                uint8_t& b =
+                    ram[ram_address(l, static_cast<uint32_t>(xs), static_cast<uint32_t>(ys))];
+                b = with_pen(c.mode, b, static_cast<unsigned>(xs % ppb), screen.pen(xs, ys));
             }
         }
     }
-
-    std::vector<uint8_t> file(256 + ram.size(), 0);
-    std::memcpy(file.data(), "ZK - SNA", 8);
-    file[16] = 1;
     static const uint8_t INKS[17] = {20, 11, 6, 24, 1, 2, 3, 4, 5, 7, 8, 9, 10, 12, 13, 14, 20};
-    std::memcpy(&file[47], INKS, sizeof INKS);
-    file[64] = static_cast<uint8_t>(0x80 | c.mode);
-    std::memcpy(&file[67], c.crtc, 18);
-    file[107] = 64;
-    std::memcpy(&file[256], ram.data(), ram.size());
-    return file;
+    std::memcpy(fields.inks, INKS, sizeof INKS);
+    fields.version = 1;
+    fields.mode = static_cast<uint8_t>(0x80 | c.mode);
+    std::memcpy(fields.crtc, c.crtc, sizeof fields.crtc);
+    fields.memory_kb = 64;
+    return make_snapshot(fields);
 }

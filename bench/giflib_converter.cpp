@@ -67,7 +67,7 @@ int giflib_convert(const char* sna_path, const char* gif_path, int hfactor, int 
 
     ColorMapObject* map = GifMakeMapObject(COLOURS[mode], nullptr);
     for (int pen = 0; pen < COLOURS[mode]; ++pen) {
-        const RgbEntry& rgb = palette_colour.entry[header[47 + pen] & 0x1F];
+        const RgbEntry& rgb = palette_colour().entry[header[47 + pen] & 0x1F];
         map->Colors[pen].Red = static_cast<GifByteType>(rgb.red * 255 / 63);
         map->Colors[pen].Green = static_cast<GifByteType>(rgb.green * 255 / 63);
         map->Colors[pen].Blue = static_cast<GifByteType>(rgb.blue * 255 / 63);

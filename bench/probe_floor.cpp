@@ -3,7 +3,24 @@
 #include <type_traits>
 #include <vector>
 
-#include "gif/lzw.h"
+namespace {
+
+// The pixel's part of the hash as the compressor takes it: pixel << 8, the
+// pixel masked to 5 bits for small codes.
+struct PenHash {
+    uint16_t part[2][256];
+};
+constexpr PenHash make_pen_hash() {
+    PenHash h{};
+    for (unsigned pen = 0; pen < 256; ++pen) {
+        h.part[0][pen] = static_cast<uint16_t>(pen << 8);
+        h.part[1][pen] = static_cast<uint16_t>((pen & 31) << 8);
+    }
+    return h;
+}
+constexpr PenHash PEN_HASH = make_pen_hash();
+
+}  // namespace
 
 std::size_t probe_floor(const uint8_t* pixels, std::size_t count, int cs) {
     constexpr unsigned SLOTS = 9973, STEP = 2039, EMPTY = 0xFFFF;
@@ -28,7 +45,7 @@ std::size_t probe_floor(const uint8_t* pixels, std::size_t count, int cs) {
     reset();
     if (count == 0) return 0;
     std::size_t codes = 0;
-    // The loop of the compressor's row path (gif/lzw.h), with an addition
+    // The loop of the compressor (gif/lzw.cpp), with an addition
     // in place of add_string and nothing written.
     auto run = [&](auto small) {
         constexpr bool SMALL = decltype(small)::value;
@@ -36,7 +53,7 @@ std::size_t probe_floor(const uint8_t* pixels, std::size_t count, int cs) {
         uint16_t* const table = slots.data();
         for (const uint8_t *p = pixels + 1, *end = pixels + count; p != end; ++p) {
             const unsigned pen = *p;
-            unsigned h = lzw_internal::PEN_HASH.part[SMALL][pen] ^ current;
+            unsigned h = PEN_HASH.part[SMALL][pen] ^ current;
             if (!SMALL && __builtin_expect(h >= SLOTS, 0)) h %= SLOTS;
             uint16_t* slot = table + h;
             unsigned code;

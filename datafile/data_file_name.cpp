@@ -3,13 +3,26 @@
 #include <cstring>
 #include <new>
 
-char* data_file_name = nullptr;
+namespace {
+
+char* stored = nullptr;
+
+}  // namespace
+
+const char* data_file_name() {
+    return stored;
+}
 
 int set_data_file_name(const char* name) {
-    delete[] data_file_name;
+    clear_data_file_name();
     const std::size_t size = std::strlen(name) + 1;
-    data_file_name = new (std::nothrow) char[size];
-    if (data_file_name == nullptr) return 1;
-    std::memcpy(data_file_name, name, size);
+    stored = new (std::nothrow) char[size];
+    if (stored == nullptr) return 1;
+    std::memcpy(stored, name, size);
     return 0;
+}
+
+void clear_data_file_name() {
+    delete[] stored;
+    stored = nullptr;
 }

@@ -6,10 +6,13 @@
 // names.
 inline constexpr char DEFAULT_DATA_FILE[] = "VESTRA.DAT";
 
-// The stored copy, or null when none could be stored (the reader then opens
+// The stored copy, or null when none is stored (the reader then opens
 // DEFAULT_DATA_FILE).
-extern char* data_file_name;
+const char* data_file_name();
 
 // Replaces the stored copy with a copy of name (a NUL-terminated text).
 // Returns 0, or 1 when memory for the copy runs out; then no name is stored.
 int set_data_file_name(const char* name);
+
+// Frees the stored copy: no name is stored.
+void clear_data_file_name();

@@ -34,7 +34,7 @@ const char* keyword_name(int16_t code) {
 }  // namespace
 
 DataFileReader::DataFileReader() : errors(0) {
-    const char* name = data_file_name != nullptr ? data_file_name : DEFAULT_DATA_FILE;
+    const char* name = data_file_name() != nullptr ? data_file_name() : DEFAULT_DATA_FILE;
     std::cout << "DATA: Using " << name << '\n';
     std::string reason;
     if (!open_binary_input(*this, name, reason)) {

@@ -6,8 +6,19 @@
 #include "snapshot/geometry.h"
 #include "snapshot/screen_image.h"
 
+namespace {
+
+// The screen's pens a row at a time, for the encoder (a row source of
+// gif/pixel_source.h): the whole picture, so that element x of a row is the
+// pen fetch_pixel gives for (x, y).
+const uint8_t* screen_row(void*, uint16_t y, uint16_t&) {
+    return fetch_row(y);
+}
+
+}  // namespace
+
 int write_image_data() {
-    int code = gif_write_image(0, 0, -1, -1, FetchPixelRows{});
+    int code = gif_write_image(0, 0, -1, -1, RowSource{screen_row, nullptr});
     if (code == 0) return 0;
     std::cerr << "ERROR: "
               << (code == 3 ? "Out of memory while converting to GIF" : "Writing to GIF file")
@@ -16,8 +27,8 @@ int write_image_data() {
 }
 
 int write_gif(const ScreenImage& image, const char* name) {
-    const ScreenGeometry& g = screen_geometry;
-    unsigned scr_base = ((crtc_regs[12] >> 4) & 3) * 0x4000u;
+    const ScreenGeometry& g = screen_geometry();
+    unsigned scr_base = ((crtc_regs()[12] >> 4) & 3) * 0x4000u;
 
     // Only the screen base and offset are printed in hexadecimal; the stream
     // goes back to decimal right after them.

@@ -27,8 +27,8 @@ struct Reading {
 };
 
 Reading read_from(const RgbPalette& green, const RgbPalette& colour) {
-    palette_green = green;
-    palette_colour = colour;
+    set_palette(0, reinterpret_cast<const uint8_t*>(&green));
+    set_palette(1, reinterpret_cast<const uint8_t*>(&colour));
     Reading r;
     {
         ConsoleCapture console;
@@ -37,8 +37,8 @@ Reading read_from(const RgbPalette& green, const RgbPalette& colour) {
         r.out = console.out();
         r.err = console.err();
     }
-    r.green = palette_green;
-    r.colour = palette_colour;
+    r.green = palette_green();
+    r.colour = palette_colour();
     return r;
 }
 
@@ -94,8 +94,8 @@ bool mentions(const uint8_t* data, std::size_t size, const char* keyword) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static const RgbPalette built_in_green = palette_green;
-    static const RgbPalette built_in_colour = palette_colour;
+    static const RgbPalette built_in_green = palette_green();
+    static const RgbPalette built_in_colour = palette_colour();
     const std::string path = fuzz_temp_path("FUZZ.DAT");
     write_bytes(path, data, size);
     if (set_data_file_name(path.c_str()) != 0) fuzz_fail("set_data_file_name failed");
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (!kept && !mentions(data, size, c.keyword))
             fuzz_fail(std::string(c.keyword) + " changed but its keyword is not in the file");
     }
-    palette_green = built_in_green;
-    palette_colour = built_in_colour;
+    set_palette(0, reinterpret_cast<const uint8_t*>(&built_in_green));
+    set_palette(1, reinterpret_cast<const uint8_t*>(&built_in_colour));
     return 0;
 }

@@ -2,8 +2,8 @@
 // resolution of 1 to 8 bits, any components, pixels within the colour count
 // and an image rectangle that may be negative (the whole screen) or lie
 // partly off the screen. The file must hold exactly those colours and pixels,
-// read strictly and by giflib, and the compressor's path for a row source
-// must write the same file.
+// read strictly and by giflib, and a row source of the same pixels must
+// write the same file.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -46,19 +46,19 @@ int plane_pixel(uint16_t x, uint16_t y) {
     return pixel_bytes[i] % colours;
 }
 
-// plane_pixel as a row source, the way the program's own pixel source
-// reaches the compressor: the rows of the rectangle's columns.
+// plane_pixel as a row source, the way the program's own pixels reach the
+// compressor: the rectangle's row, from its left column.
 struct PlaneRows {
-    uint16_t left, width;
-    const uint8_t* row(uint16_t y) {
-        static std::vector<uint8_t> pens(65536);
-        for (unsigned i = 0; i < width; ++i) {
-            const uint16_t x = static_cast<uint16_t>(left + i);
-            pens[x] = static_cast<uint8_t>(plane_pixel(x, y));
-        }
-        return pens.data();
+    uint16_t left;
+    std::vector<uint8_t> pens;
+    static const uint8_t* row(void* context, uint16_t y, uint16_t& count) {
+        PlaneRows& rows = *static_cast<PlaneRows*>(context);
+        rows.pens.resize(count);
+        for (unsigned i = 0; i < count; ++i)
+            rows.pens[i] =
+                static_cast<uint8_t>(plane_pixel(static_cast<uint16_t>(rows.left + i), y));
+        return rows.pens.data();
     }
-    int operator()(uint16_t x, uint16_t y) const { return plane_pixel(x, y); }
 };
 
 std::vector<uint8_t> file_bytes(const std::string& path) {
@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string problem = check_gif(path, e);
     if (!problem.empty()) fuzz_fail(problem);
 
-    // The same image through the compressor's row path: the same bytes.
+    // The same image from a row source: the same bytes.
     const std::string by_rows = fuzz_temp_path("ENCODER_ROWS.GIF");
     if (gif_begin(by_rows.c_str(), screen_width, screen_height, static_cast<int16_t>(colours),
                   static_cast<int16_t>(resolution)) != 0)
@@ -144,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         gif_set_colour(static_cast<int16_t>(i), components[3 * i], components[3 * i + 1],
                        components[3 * i + 2]);
     }
-    if (gif_write_image(left, top, width, height, PlaneRows{e.left, e.width}) != 0)
+    PlaneRows rows{e.left, {}};
+    if (gif_write_image(left, top, width, height, RowSource{PlaneRows::row, &rows}) != 0)
         fuzz_fail("gif_write_image failed for the row source");
     if (gif_end() != 0) fuzz_fail("gif_end failed");
     if (file_bytes(by_rows) != file_bytes(path))

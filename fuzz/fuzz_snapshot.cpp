@@ -60,21 +60,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!out.empty()) fuzz_fail("prepare_screen printed on standard output");
     if (result != 0) return 0;
 
-    const ScreenGeometry& g = screen_geometry;
-    if (std::vector<uint8_t>(screen_buffer, screen_buffer + 32768) != m.buffer)
+    const ScreenGeometry& g = screen_geometry();
+    if (std::vector<uint8_t>(screen_buffer(), screen_buffer() + 32768) != m.buffer)
         fuzz_fail("screen buffer");
     for (int i = 0; i < 17; ++i)
         if (image.inks[i] != m.inks[i]) fuzz_fail("ink " + std::to_string(i));
     for (int i = 0; i < 6; ++i)
         if (image.mode_bytes[i] != m.mode_bytes[i]) fuzz_fail("mode value " + std::to_string(i));
     for (int i = 0; i < 18; ++i)
-        if (crtc_regs[i] != m.regs[i]) fuzz_fail("register " + std::to_string(i));
+        if (crtc_regs()[i] != m.regs[i]) fuzz_fail("register " + std::to_string(i));
     if (g.scr_mode != m.mode || g.hfactor != m.hfactor || g.vfactor != m.vfactor ||
         g.pixel_p_byte != m.ppb || g.horiz_chars != m.horiz_chars || g.vert_chars != m.vert_chars ||
         g.raster_p_char != m.raster_p_char || g.scr_offset != m.offset ||
         g.overscan != m.overscan || image.width != m.width || image.height != m.height ||
         image.numcolours != m.colours || image.colour_bits != 6 ||
-        image.palette != (colour != 0 ? &palette_colour : &palette_green))
+        image.palette != (colour != 0 ? &palette_colour() : &palette_green()))
         fuzz_fail("geometry");
 
     const std::string wrong = compare_fetch(m, fetch_pixel, PIXEL_LIMIT);
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     e.screen_height = e.height = static_cast<uint16_t>(m.height);
     e.resolution = 6;
     e.code_size = m.colours == 16 ? 4 : 2;
-    const RgbPalette& palette = colour != 0 ? palette_colour : palette_green;
+    const RgbPalette& palette = colour != 0 ? palette_colour() : palette_green();
     for (int pen = 0; pen < m.colours; ++pen) {
         const RgbEntry& c = palette.entry[m.inks[pen]];
         for (int component : {c.red, c.green, c.blue}) {

@@ -72,33 +72,12 @@ Model model_of(const RawSnapshot& s, int hfactor, int vfactor) {
     m.raster_p_char = (m.regs[9] & 0x1F) + 1;
     m.width = static_cast<uint32_t>(m.ppb * m.horiz_chars * m.hfactor);
     m.height = static_cast<uint32_t>(m.vert_chars * m.raster_p_char * m.vfactor);
+    m.layout = screen_layout(m.mode, m.regs, hfactor, vfactor);
     return m;
 }
 
-// The pen of output pixel (x, y): the screen pixel it repeats, its byte in
-// the raster block of its line (16-bit arithmetic), folded into the 16 KB
-// page without overscan and into the 32 KB held with it.
 int model_pixel(const Model& m, uint32_t x, uint32_t y) {
-    const uint32_t xs = x / m.hfactor, ys = y / m.vfactor;
-    const uint32_t line = ys % m.raster_p_char, row = ys / m.raster_p_char;
-    const uint32_t a = (row * m.horiz_chars + m.offset) & 0xFFFF;
-    uint32_t offset = (line * 2048 + a % 2048 + xs / m.ppb) & 0xFFFF;
-    offset = m.overscan ? ((offset + (a / 2048) * 16384) & 0xFFFF) % 32768 : offset % 16384;
-    const unsigned b = m.buffer[offset];
-    auto bit = [b](unsigned n) { return (b >> n) & 1; };
-    switch (m.mode) {
-        case 0: {
-            const unsigned p = xs % 2;
-            return static_cast<int>(bit(7 - p) | bit(3 - p) << 1 | bit(5 - p) << 2 |
-                                    bit(1 - p) << 3);
-        }
-        case 1: {
-            const unsigned p = xs % 4;
-            return static_cast<int>(bit(7 - p) | bit(3 - p) << 1);
-        }
-        default:
-            return static_cast<int>(bit(7 - xs % 8));
-    }
+    return model_pixel(m.layout, m.buffer.data(), x, y);
 }
 
 std::string model_report(const Model& m) {

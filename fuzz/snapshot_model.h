@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "screen_address.h"
+
 // The snapshot as the reader must see it: a byte past the end is -1. The
 // reader's offsets only grow (the wrap of the second block comes after a
 // successful first one), so the end-of-file state that sticks changes nothing
@@ -31,12 +33,14 @@ struct Model {
     int hfactor = 0, vfactor = 0, ppb = 0, colours = 0;
     int horiz_chars = 0, vert_chars = 0, raster_p_char = 0, offset = 0, overscan = 0;
     uint32_t width = 0, height = 0;
+    ScreenLayout layout;  // where each pixel is: the screen's address model
 };
 
 // The model of reading s with the factors given on the command line.
 Model model_of(const RawSnapshot& s, int hfactor, int vfactor);
 
-// The pen of output pixel (x, y) of a model that loaded.
+// The pen of output pixel (x, y) of a model that loaded, by the screen's
+// address model (screen_address.h).
 int model_pixel(const Model& m, uint32_t x, uint32_t y);
 
 // Compares fetch with the model: every pixel when the picture has at most

@@ -1,46 +1,37 @@
 #include "gif/code_packer.h"
 
-#include "gif/gif_writer.h"
+#include "gif/gif_output.h"
 
-using code_packer_internal::bit_count;
-using code_packer_internal::block;
-
-uint8_t code_packer_internal::block[256];
-unsigned code_packer_internal::bit_count = 0;
-
-void pack_reset() {
-    bit_count = 0;
-    block[0] = 0;
-}
-
-int code_packer_internal::pack_code_at_block_end(uint16_t code, int width) {
+int CodePacker::pack_code_at_block_end(uint16_t code, unsigned width) {
     unsigned value = code;
-    int n = width;
+    unsigned n = width;
     while (n > 0) {
         // 255 full bytes and a further bit to place: the block goes out.
-        if (bit_count >= 255 * 8) {
-            if (put_byte(255) != 0 || put_bytes(block, 255) != 0) return 2;
-            pack_reset();
+        if (bit_count_ >= 255 * 8) {
+            if (put_byte(255) != 0 || put_bytes(block_, 255) != 0) return 2;
+            bit_count_ = 0;
+            block_[0] = 0;
         }
-        const unsigned used = bit_count & 7, index = bit_count >> 3;
+        const unsigned used = bit_count_ & 7, index = bit_count_ >> 3;
         const unsigned room = 8 - used;
-        const unsigned take = static_cast<unsigned>(n) < room ? static_cast<unsigned>(n) : room;
-        block[index] = static_cast<uint8_t>(block[index] | (value & ((1u << take) - 1)) << used);
+        const unsigned take = n < room ? n : room;
+        block_[index] = static_cast<uint8_t>(block_[index] | (value & ((1u << take) - 1)) << used);
         value >>= take;
-        n -= static_cast<int>(take);
-        bit_count += take;
+        n -= take;
+        bit_count_ += take;
         // A byte filled up: the next one is cleared for the bits to come
         // (byte 255, after a full block, is never written).
-        if ((bit_count & 7) == 0) block[bit_count >> 3] = 0;
+        if ((bit_count_ & 7) == 0) block_[bit_count_ >> 3] = 0;
     }
     return 0;
 }
 
-int pack_flush() {
-    const unsigned count = (bit_count + 7) / 8;
+int CodePacker::pack_flush() {
+    const unsigned count = (bit_count_ + 7) / 8;
     if (count > 0) {
-        if (put_byte(static_cast<int>(count)) != 0 || put_bytes(block, count) != 0) return 2;
-        pack_reset();
+        if (put_byte(static_cast<int>(count)) != 0 || put_bytes(block_, count) != 0) return 2;
+        bit_count_ = 0;
+        block_[0] = 0;
     }
     return 0;
 }

@@ -5,10 +5,8 @@
 //   0 done, 1 the file cannot be created, 2 a write failed, 3 out of memory.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
-#include "gif/lzw.h"
 #include "gif/pixel_source.h"
 
 // Creates (or empties) the file, writes the header and the logical screen
@@ -24,12 +22,17 @@ int gif_begin(const char* name, uint16_t width, uint16_t height, int16_t colours
 void gif_set_colour(int16_t index, int16_t red, int16_t green, int16_t blue);
 
 // Writes the colour table, the image descriptor, the LZW code size, the
-// compressed pixels pulled from pixel(x, y) in row order (a PixelCallback or
-// any callable with its contract, see pixel_source.h), and the block
-// terminator. A negative width or height stands for the whole logical screen
-// (with left or top 0); negative left and top become 0. Returns 0, 2 or 3.
-template <class Pixel>
-int gif_write_image(int16_t left, int16_t top, int16_t width, int16_t height, Pixel pixel);
+// compressed pixels of the rectangle taken a row at a time from rows (see
+// pixel_source.h), and the block terminator. A negative width or height
+// stands for the whole logical screen (with left or top 0); negative left
+// and top become 0. Returns 0, 2 or 3 (no memory for the compressor's
+// tables, after the code size is written).
+int gif_write_image(int16_t left, int16_t top, int16_t width, int16_t height, RowSource rows);
+
+// The same with the pixels from a pixel callback, called once per pixel in
+// row order; a -1 ends the image there. Returns 0, 2 or 3 (also, before
+// anything is written, when there is no memory for a row of pixels).
+int gif_write_image(int16_t left, int16_t top, int16_t width, int16_t height, PixelCallback pixel);
 
 // Writes the trailer, flushes and closes the file and frees the colour
 // table. Returns 0, or 2 when the trailer, the flush or the close failed;
@@ -38,29 +41,3 @@ int gif_end();
 
 // The number of bits needed to index n entries (0 for 0, 1 for 1 and 2).
 int count_bits(uint16_t n);
-
-// Output to the open file; each returns 0 or 2. put_word writes least
-// significant byte first.
-int put_byte(int value);
-int put_word(uint16_t value);
-int put_bytes(const uint8_t* bytes, std::size_t count);
-
-// The part of gif_write_image before the pixels: the colour table, the image
-// descriptor of the rectangle it works out (into rect) and the LZW code size
-// (into cs). Returns 0 or 2.
-int gif_write_image_head(int16_t left, int16_t top, int16_t width, int16_t height, ImageRect& rect,
-                         int& cs);
-
-template <class Pixel>
-int gif_write_image(int16_t left, int16_t top, int16_t width, int16_t height, Pixel pixel) {
-    ImageRect rect;
-    int cs = 0;
-    if (gif_write_image_head(left, top, width, height, rect, cs) != 0) return 2;
-    int result = lzw_compress(cs, rect, pixel);
-    if (result != 0) return result;
-    return put_byte(0) != 0 ? 2 : 0;
-}
-
-// The plain function pointer's instantiation is compiled once, in gif_writer.cpp.
-extern template int gif_write_image<PixelCallback>(int16_t, int16_t, int16_t, int16_t,
-                                                   PixelCallback);

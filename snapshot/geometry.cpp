@@ -4,9 +4,9 @@
 
 #include "snapshot/screen_image.h"
 
-ScreenGeometry screen_geometry;
-
 namespace {
+
+ScreenGeometry geometry;
 
 struct ModeConstants {
     int16_t pixel_p_byte;
@@ -78,7 +78,7 @@ uint8_t row_pens[65536];
 uint8_t byte_pens[256 * MAX_BYTE_WIDTH];
 
 void prepare_fetch() {
-    const ScreenGeometry& g = screen_geometry;
+    const ScreenGeometry& g = geometry;
     FetchLayout& t = layout;
     t.hfactor = static_cast<unsigned>(g.hfactor);
     t.vfactor = static_cast<unsigned>(g.vfactor);
@@ -118,13 +118,27 @@ uint16_t row_start(uint16_t y) {
 
 }  // namespace
 
+const ScreenGeometry& screen_geometry() {
+    return geometry;
+}
+
+void set_screen_factors(int16_t hfactor, int16_t vfactor) {
+    geometry.hfactor = hfactor;
+    geometry.vfactor = vfactor;
+}
+
+void set_screen_mode(uint8_t mode) {
+    geometry.scr_mode = mode;
+}
+
 void derive_geometry(ScreenImage& image) {
-    ScreenGeometry& g = screen_geometry;
-    g.scr_offset = static_cast<int16_t>((crtc_regs[12] & 3) * 512 + crtc_regs[13] * 2);
-    g.overscan = (crtc_regs[12] & 0x0C) == 0x0C ? 1 : 0;
-    g.horiz_chars = static_cast<int16_t>(crtc_regs[1] * 2);
-    g.vert_chars = static_cast<int16_t>(crtc_regs[6] & 0x7F);
-    g.raster_p_char = static_cast<int16_t>((crtc_regs[9] & 0x1F) + 1);
+    ScreenGeometry& g = geometry;
+    const uint8_t* const crtc = crtc_regs();
+    g.scr_offset = static_cast<int16_t>((crtc[12] & 3) * 512 + crtc[13] * 2);
+    g.overscan = (crtc[12] & 0x0C) == 0x0C ? 1 : 0;
+    g.horiz_chars = static_cast<int16_t>(crtc[1] * 2);
+    g.vert_chars = static_cast<int16_t>(crtc[6] & 0x7F);
+    g.raster_p_char = static_cast<int16_t>((crtc[9] & 0x1F) + 1);
 
     const ModeConstants& mode = MODES[g.scr_mode < 3 ? g.scr_mode : 0];
     g.pixel_p_byte = mode.pixel_p_byte;
@@ -146,7 +160,7 @@ int fetch_pixel(uint16_t x, uint16_t y) {
     // The column byte is added after the row start's reduction modulo 2048,
     // so a row running past its block reads on into the bytes after it.
     const unsigned offset = (row_start(y) + xs / t.pixel_p_byte) & t.offset_mask;
-    return t.pen_of[screen_buffer[offset] * 8u + xs % t.pixel_p_byte];
+    return t.pen_of[screen_buffer()[offset] * 8u + xs % t.pixel_p_byte];
 }
 
 const uint8_t* fetch_row(uint16_t y) {
@@ -164,7 +178,7 @@ const uint8_t* fetch_row(uint16_t y) {
     // The pens of each column byte, all its output pixels at once, in 8-byte
     // stores that may run past the byte's pixels into the next ones' places.
     // Everything in locals: the byte stores could alias the layout's fields.
-    const uint8_t* const buffer = screen_buffer;
+    const uint8_t* const buffer = screen_buffer();
     const unsigned mask = t.offset_mask, stride = t.byte_stride, width = t.byte_width;
     uint8_t* out = row_pens;
     if (stride == 8) {  // every mode with its default factors

@@ -21,8 +21,15 @@ struct ScreenGeometry {
     int16_t overscan = 0;
 };
 
-// Program-wide; rewritten by every conversion.
-extern ScreenGeometry screen_geometry;
+// The layout of the screen under conversion: program-wide, rewritten by
+// every conversion (the factors by the ScreenImage constructor, scr_mode by
+// the reader, the rest by derive_geometry).
+const ScreenGeometry& screen_geometry();
+
+// Store the factors (0 meaning the mode's default) and the screen mode (0
+// to 2) for the next derive_geometry.
+void set_screen_factors(int16_t hfactor, int16_t vfactor);
+void set_screen_mode(uint8_t mode);
 
 // Fills screen_geometry from crtc_regs, scr_mode and the factors (a factor of
 // 0 becomes the mode's default) and sets width, height, numcolours and
@@ -42,10 +49,3 @@ int fetch_pixel(uint16_t x, uint16_t y);
 // starts at the same buffer offset as the row before, as the rows that
 // repeat a screen line (the vertical factor) do, is not decoded again.
 const uint8_t* fetch_row(uint16_t y);
-
-// fetch_pixel by rows, for the encoder: a row source (gif/pixel_source.h),
-// whose operator() is fetch_pixel.
-struct FetchPixelRows {
-    const uint8_t* row(uint16_t y) { return fetch_row(y); }
-    int operator()(uint16_t x, uint16_t y) const { return fetch_pixel(x, y); }
-};

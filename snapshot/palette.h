@@ -19,8 +19,8 @@ struct RgbPalette {
 // Shades of a green monochrome monitor, and the colours of a colour monitor.
 // Program-wide; they start with the built-in values and change only through
 // set_palette, for the rest of the run.
-extern RgbPalette palette_green;
-extern RgbPalette palette_colour;
+const RgbPalette& palette_green();
+const RgbPalette& palette_colour();
 
 // Copies 96 bytes (32 entries of red, green, blue, in that order) over
 // palette_colour when flag is non-zero and over palette_green when it is 0.

@@ -8,21 +8,40 @@
 #include "platform/binary_input.h"
 #include "snapshot/geometry.h"
 
-uint8_t crtc_regs[18];
-uint8_t* screen_buffer = nullptr;
+namespace {
 
-static constexpr int BLOCK_SIZE = 16384;
+uint8_t registers[18];
+uint8_t* buffer = nullptr;  // in the current ScreenImage's buffer_block
+
+constexpr int BLOCK_SIZE = 16384;
+
+}  // namespace
+
+const uint8_t* crtc_regs() {
+    return registers;
+}
+
+const uint8_t* screen_buffer() {
+    return buffer;
+}
+
+void set_crtc_regs(const uint8_t* regs) {
+    std::memcpy(registers, regs, sizeof registers);
+}
+
+void set_screen_buffer(uint8_t* screen) {
+    buffer = screen;
+}
 
 ScreenImage::ScreenImage(int colour, int hfactor, int vfactor)
-    : palette(colour != 0 ? &palette_colour : &palette_green) {
-    screen_geometry.hfactor = static_cast<int16_t>(hfactor);
-    screen_geometry.vfactor = static_cast<int16_t>(vfactor);
+    : palette(colour != 0 ? &palette_colour() : &palette_green()) {
+    set_screen_factors(static_cast<int16_t>(hfactor), static_cast<int16_t>(vfactor));
 }
 
 ScreenImage::~ScreenImage() {
     if (buffer_block == nullptr) return;
-    // screen_buffer points into the block and must not outlive it.
-    screen_buffer = nullptr;
+    // The screen buffer points into the block and must not outlive it.
+    buffer = nullptr;
     std::free(buffer_block);
 }
 
@@ -67,10 +86,10 @@ int load_snapshot(ScreenImage& image, const char* path) {
     input.seek(47);
     for (uint8_t& ink : image.inks) ink = static_cast<uint8_t>(input.read_byte() & 0x1F);
     int mode = input.read_byte() & 3;
-    screen_geometry.scr_mode = static_cast<uint8_t>(mode == 3 ? 0 : mode);
+    set_screen_mode(static_cast<uint8_t>(mode == 3 ? 0 : mode));
 
     input.seek(67);
-    for (uint8_t& reg : crtc_regs) reg = static_cast<uint8_t>(input.read_byte());
+    for (uint8_t& reg : registers) reg = static_cast<uint8_t>(input.read_byte());
 
     input.seek(107);
     int low = input.read_byte();
@@ -86,18 +105,18 @@ int load_snapshot(ScreenImage& image, const char* path) {
         input.read_byte();
         for (uint8_t& value : image.mode_bytes) value = static_cast<uint8_t>(input.read_byte() & 3);
     } else {
-        for (uint8_t& value : image.mode_bytes) value = screen_geometry.scr_mode;
+        for (uint8_t& value : image.mode_bytes) value = screen_geometry().scr_mode;
     }
 
-    long base = ((crtc_regs[12] >> 4) & 3) * BLOCK_SIZE;
+    long base = ((registers[12] >> 4) & 3) * BLOCK_SIZE;
     input.seek(256 + base);
-    if (read_block(input, screen_buffer) != 0) {
+    if (read_block(input, buffer) != 0) {
         std::cerr << "ERROR reading snapshot file.\n";
         return 1;
     }
     long second = (base + BLOCK_SIZE) % 65536;  // after 0xC000 comes RAM 0x0000
     input.seek(256 + second);
-    if (read_block(input, screen_buffer + BLOCK_SIZE) != 0) {
+    if (read_block(input, buffer + BLOCK_SIZE) != 0) {
         std::cerr << "ERROR reading snapshot file.\n";
         return 1;
     }
@@ -105,7 +124,7 @@ int load_snapshot(ScreenImage& image, const char* path) {
 }
 
 int prepare_screen(ScreenImage& image, const char* path) {
-    if (alloc_aligned(2 * BLOCK_SIZE, image.buffer_block, screen_buffer) != 0) {
+    if (alloc_aligned(2 * BLOCK_SIZE, image.buffer_block, buffer) != 0) {
         std::cerr << "ERROR: Cannot allocate memory\n";
         return 1;
     }

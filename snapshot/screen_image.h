@@ -24,7 +24,7 @@ class ScreenImage {
     ScreenImage(const ScreenImage&) = delete;
     ScreenImage& operator=(const ScreenImage&) = delete;
 
-    RgbPalette* palette;
+    const RgbPalette* palette;
     uint16_t width = 0;  // output pixels; up to 40800, so unsigned
     uint16_t height = 0;
     int16_t numcolours = 0;   // pens of the mode: 16, 4 or 2
@@ -34,11 +34,19 @@ class ScreenImage {
     void* buffer_block = nullptr;
 };
 
-// The 18 CRTC registers R0 to R17 of the snapshot being converted.
-extern uint8_t crtc_regs[18];
+// The 18 CRTC registers R0 to R17 of the snapshot being converted:
+// program-wide, stored by the reader.
+const uint8_t* crtc_regs();
 // 32768 bytes inside the current ScreenImage's buffer_block: the 16 KB page
-// at the screen base, then the 16 KB after it (wrapping at 64 KB).
-extern uint8_t* screen_buffer;
+// at the screen base, then the 16 KB after it (wrapping at 64 KB); null
+// without a screen.
+const uint8_t* screen_buffer();
+
+// Store the registers (18 bytes) and the screen buffer (32768 bytes, or
+// null) as the reader does, for a screen that comes from memory instead of
+// a file. The buffer must outlive its use.
+void set_crtc_regs(const uint8_t* regs);
+void set_screen_buffer(uint8_t* buffer);
 
 // Allocates the screen buffer, loads the snapshot at path and derives the
 // geometry. Returns 0, or 1 after printing its message on standard error.

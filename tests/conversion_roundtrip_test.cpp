@@ -81,7 +81,7 @@ TEST(ConversionRoundTripTest, GiflibSeesTheFetchedPensAndThePaletteColours) {
         }
         EXPECT_EQ(mismatches, 0u);
 
-        const RgbPalette& palette = c.colour ? palette_colour : palette_green;
+        const RgbPalette& palette = c.colour ? palette_colour() : palette_green();
         ASSERT_EQ(gif.colours.size(), 3u * image.numcolours);
         for (int pen = 0; pen < image.numcolours; ++pen) {
             const RgbEntry& e = palette.entry[fields.inks[pen]];

@@ -52,33 +52,45 @@ struct Reading {
 class DataFileReaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_green_ = palette_green;
-        saved_colour_ = palette_colour;
+        saved_green_ = palette_green();
+        saved_colour_ = palette_colour();
         saved_cwd_ = std::filesystem::current_path();
+        had_name_ = data_file_name() != nullptr;
+        if (had_name_) saved_name_ = data_file_name();
         std::filesystem::current_path(dir_.path());
     }
     void TearDown() override {
-        palette_green = saved_green_;
-        palette_colour = saved_colour_;
+        restore_palettes();
         std::filesystem::current_path(saved_cwd_);
+        if (had_name_)
+            set_data_file_name(saved_name_.c_str());
+        else
+            clear_data_file_name();
     }
 
     // Constructs a reader for the name with both console streams captured.
     static Reading read(const char* name) {
-        if (name != nullptr) set_data_file_name(name);
-        char* stored = data_file_name;
-        if (name == nullptr) data_file_name = nullptr;
+        if (name != nullptr)
+            set_data_file_name(name);
+        else
+            clear_data_file_name();
         ConsoleCapture console;
         int16_t errors;
         {
             DataFileReader reader;
             errors = reader.errors;
         }
-        data_file_name = stored;
         return {console.out(), console.err(), errors};
     }
 
     TempDir dir_;
+    void restore_palettes() {
+        set_palette(0, reinterpret_cast<const uint8_t*>(&saved_green_));
+        set_palette(1, reinterpret_cast<const uint8_t*>(&saved_colour_));
+    }
+
+    bool had_name_ = false;
+    std::string saved_name_;
     RgbPalette saved_green_;
     RgbPalette saved_colour_;
     std::filesystem::path saved_cwd_;
@@ -203,15 +215,14 @@ TEST_F(DataFileReaderTest, StatementsWarningsAndPalettes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        palette_green = saved_green_;
-        palette_colour = saved_colour_;
+        restore_palettes();
         write_text(dir_.file("VESTRA.DAT"), c.file);
         const Reading reading = read("VESTRA.DAT");
         EXPECT_EQ(reading.out, c.out);
         EXPECT_EQ(reading.err, "");
         EXPECT_EQ(reading.errors, c.errors);
-        EXPECT_TRUE(same(palette_green, c.green != nullptr ? *c.green : saved_green_));
-        EXPECT_TRUE(same(palette_colour, c.colour != nullptr ? *c.colour : saved_colour_));
+        EXPECT_TRUE(same(palette_green(), c.green != nullptr ? *c.green : saved_green_));
+        EXPECT_TRUE(same(palette_colour(), c.colour != nullptr ? *c.colour : saved_colour_));
     }
 }
 
@@ -220,8 +231,8 @@ TEST_F(DataFileReaderTest, MissingFileIsReportedAndChangesNothing) {
     EXPECT_EQ(reading.out, "DATA: Using NOFILE.DAT\n");
     EXPECT_EQ(reading.err, "NOFILE.DAT: No such file or directory\n");
     EXPECT_EQ(reading.errors, 1);
-    EXPECT_TRUE(same(palette_green, saved_green_));
-    EXPECT_TRUE(same(palette_colour, saved_colour_));
+    EXPECT_TRUE(same(palette_green(), saved_green_));
+    EXPECT_TRUE(same(palette_colour(), saved_colour_));
 }
 
 TEST_F(DataFileReaderTest, WithoutAStoredNameTheDefaultFileIsRead) {
@@ -229,7 +240,7 @@ TEST_F(DataFileReaderTest, WithoutAStoredNameTheDefaultFileIsRead) {
     const Reading reading = read(nullptr);
     EXPECT_EQ(reading.out, "DATA: Using VESTRA.DAT\n");
     EXPECT_EQ(reading.err, "");
-    EXPECT_TRUE(same(palette_green, palette_of(5)));
+    EXPECT_TRUE(same(palette_green(), palette_of(5)));
 }
 
 TEST_F(DataFileReaderTest, ReadingsAddUp) {
@@ -239,8 +250,8 @@ TEST_F(DataFileReaderTest, ReadingsAddUp) {
     read("A.DAT");
     const Reading reading = read("B.DAT");
     EXPECT_EQ(reading.out, "DATA: Using B.DAT\n");
-    EXPECT_TRUE(same(palette_green, palette_of(7)));
-    EXPECT_TRUE(same(palette_colour, palette_of(8)));
+    EXPECT_TRUE(same(palette_green(), palette_of(7)));
+    EXPECT_TRUE(same(palette_colour(), palette_of(8)));
 }
 
 TEST(KeywordTableTest, ChainsAndCodes) {

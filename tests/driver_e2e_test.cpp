@@ -458,6 +458,60 @@ TEST(DriverE2eTest, SecondReportStaysDecimal) {
     EXPECT_EQ(r.status, 0);
 }
 
+// The widest pictures pass 32767 pixels: mode 2 with R1 = 255 and /h 10 is
+// 40800 pixels wide. The report, the screen descriptor and the image
+// descriptor carry the width unsigned, and giflib reads back every pixel.
+TEST(DriverE2eTest, PictureWiderThan32767Pixels) {
+    SnapshotFields fields;
+    fields.mode = 2;
+    fields.crtc[1] = 255;  // 510 bytes a raster line
+    fields.crtc[6] = 1;
+    fields.crtc[9] = 4;  // 5 raster lines
+    // Raster line n of the one character row: 510 bytes at 0xC000 + n * 2048.
+    for (unsigned line = 0; line < 5; ++line)
+        for (unsigned column = 0; column < 510; ++column)
+            fields.ram[0xC000 + line * 2048 + column] =
+                static_cast<uint8_t>(column * 37 + line * 101);
+    Workspace ws;
+    write_file(ws.file("WIDE.SNA"), make_snapshot(fields));
+    RunResult r = run_muralis({"/h", "10", "WIDE.SNA"}, ws.path());
+    EXPECT_EQ(r.out, banner_with_notice() + DATA +
+                         "WIDE.SNA -> WIDE.GIF\n"
+                         "Screen information:\n"
+                         "scr_mode 2, scr_base=c000, scr_offset=0, overscan=no\n"
+                         "pixel_p_byte=8, horiz.chars=510, vert.chars=1, raster_p_char=5\n"
+                         "width=40800 (4080*10), height=10 (5*2), numcolours=2\n"
+                         "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+
+    // 40800 is 0x9F60: the screen descriptor's width bytes 60 9F.
+    const Bytes gif = read_file(ws.file("WIDE.GIF"));
+    const Bytes head = gif_head(40800, 10, COLOUR_2);
+    ASSERT_GT(gif.size(), head.size() + 2);
+    EXPECT_EQ(Bytes(gif.begin() + 6, gif.begin() + 10), (Bytes{0x60, 0x9F, 0x0A, 0x00}));
+    EXPECT_EQ(Bytes(gif.begin(), gif.begin() + static_cast<long>(head.size())), head);
+    EXPECT_EQ(Bytes(gif.end() - 2, gif.end()), (Bytes{0x00, 0x3B}));
+
+    // Output pixel x of rows 2n and 2n + 1 repeats screen pixel x / 10 of
+    // raster line n, bit 7 - (x / 10) % 8 of its column byte.
+    const Decoded decoded = giflib_decode_file(ws.file("WIDE.GIF"));
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    ASSERT_EQ(decoded.width, 40800);
+    ASSERT_EQ(decoded.height, 10);
+    for (int y = 0; y < 10; ++y) {
+        std::vector<int> row(decoded.pixels.begin() + y * 40800,
+                             decoded.pixels.begin() + (y + 1) * 40800);
+        std::vector<int> expected(40800);
+        for (unsigned x = 0; x < 40800; ++x) {
+            const unsigned xs = x / 10;
+            const uint8_t b = fields.ram[0xC000 + static_cast<unsigned>(y / 2) * 2048 + xs / 8];
+            expected[x] = (b >> (7 - xs % 8)) & 1;
+        }
+        EXPECT_EQ(row, expected) << "row " << y;
+    }
+}
+
 // Every case converts A.SNA, the tiny screen, and fails at the GIF file.
 TEST(DriverE2eTest, GifFileFailures) {
     struct Case {

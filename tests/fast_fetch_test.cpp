@@ -1,5 +1,6 @@
-// fetch_pixel against a plain transcription of the address arithmetic of the
-// hardware, for many register sets (absurd ones included) and every pixel
+// fetch_pixel and fetch_row against the screen's address model
+// (screen_address.h), a plain transcription of the hardware's address
+// arithmetic, for many register sets (absurd ones included) and every pixel
 // or a wide sample of them.
 #include <gtest/gtest.h>
 
@@ -8,41 +9,11 @@
 #include <random>
 #include <vector>
 
+#include "screen_address.h"
 #include "snapshot/geometry.h"
 #include "snapshot/screen_image.h"
 
 namespace {
-
-// The pen of output pixel (x, y) computed the long way from the geometry,
-// every value 16-bit, divisions truncating, sums and products wrapping.
-int plain_fetch(uint16_t x, uint16_t y, const uint8_t* buffer) {
-    const ScreenGeometry& g = screen_geometry;
-    uint16_t xs = static_cast<uint16_t>(x / g.hfactor);
-    uint16_t ys = static_cast<uint16_t>(y / g.vfactor);
-    uint16_t line = static_cast<uint16_t>(ys % g.raster_p_char);
-    uint16_t row = static_cast<uint16_t>(ys / g.raster_p_char);
-    uint16_t a = static_cast<uint16_t>(row * g.horiz_chars + g.scr_offset);
-    uint16_t offset = static_cast<uint16_t>(line * 2048 + a % 2048 + xs / g.pixel_p_byte);
-    if (g.overscan) {
-        offset = static_cast<uint16_t>(offset + (a / 2048) * 16384);
-        offset %= 32768;
-    } else {
-        offset %= 16384;
-    }
-    unsigned b = buffer[offset];
-    auto bit = [b](int n) { return static_cast<int>((b >> n) & 1); };
-    switch (g.scr_mode) {
-        case 0:
-            if (xs % 2 == 0) return bit(7) | bit(3) << 1 | bit(5) << 2 | bit(1) << 3;
-            return bit(6) | bit(2) << 1 | bit(4) << 2 | bit(0) << 3;
-        case 1: {
-            int p = xs % 4;
-            return bit(7 - p) | bit(3 - p) << 1;
-        }
-        default:
-            return bit(7 - xs % 8);
-    }
-}
 
 struct Setting {
     uint8_t mode, r1, r6, r9, r12, r13;
@@ -56,37 +27,41 @@ class FastFetchTest : public testing::Test {
 
     void SetUp() override {
         for (uint8_t& b : buffer) b = static_cast<uint8_t>(rng());
-        screen_buffer = buffer.data();
+        set_screen_buffer(buffer.data());
     }
-    void TearDown() override { screen_buffer = nullptr; }
+    void TearDown() override { set_screen_buffer(nullptr); }
 
     // Derives the geometry for s and compares every pixel of a picture of
     // up to about 300000 pixels; of a larger one, every pixel of the first,
     // last and some random rows and columns, and random pixels.
     void check(const Setting& s) {
-        for (uint8_t& reg : crtc_regs) reg = static_cast<uint8_t>(rng());
-        crtc_regs[1] = s.r1;
-        crtc_regs[6] = s.r6;
-        crtc_regs[9] = s.r9;
-        crtc_regs[12] = s.r12;
-        crtc_regs[13] = s.r13;
+        uint8_t regs[18];
+        for (uint8_t& reg : regs) reg = static_cast<uint8_t>(rng());
+        regs[1] = s.r1;
+        regs[6] = s.r6;
+        regs[9] = s.r9;
+        regs[12] = s.r12;
+        regs[13] = s.r13;
+        set_crtc_regs(regs);
         ScreenImage image(1, s.hfactor, s.vfactor);
-        screen_geometry.scr_mode = s.mode;
+        set_screen_mode(s.mode);
         derive_geometry(image);
         SCOPED_TRACE(testing::Message()
                      << "mode " << int{s.mode} << " R1 " << int{s.r1} << " R6 " << int{s.r6}
                      << " R9 " << int{s.r9} << " R12 " << int{s.r12} << " R13 " << int{s.r13}
                      << " /h " << s.hfactor << " /v " << s.vfactor);
+        const ScreenLayout model = screen_layout(s.mode, regs, s.hfactor, s.vfactor);
+        ASSERT_EQ(image.width, model.width);
+        ASSERT_EQ(image.height, model.height);
         const unsigned w = image.width, h = image.height;
         int mismatches = 0;
-        // FetchPixelRows, the encoder's fetch, goes through whole rows in
-        // order; each row is compared with it and with fetch_pixel.
-        FetchPixelRows row_fetch;
+        // fetch_row, the encoder's fetch, goes through whole rows in order;
+        // each row is compared with it and with fetch_pixel.
         auto compare = [&](unsigned x, unsigned y, bool in_row_order) {
             uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
-            int expected = plain_fetch(px, py, buffer.data());
+            int expected = model_pixel(model, buffer.data(), x, y);
             int got = fetch_pixel(px, py);
-            int got_in_row = in_row_order ? row_fetch.row(py)[px] : expected;
+            int got_in_row = in_row_order ? fetch_row(py)[px] : expected;
             if ((got != expected || got_in_row != expected) && ++mismatches <= 5)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << got << " and "
                               << got_in_row << " in row order instead of " << expected;

@@ -64,7 +64,7 @@ TEST(FaultTest, SnapshotCutAtEveryLength) {
         ASSERT_EQ(err, expected_error(length)) << "length " << length;
         ASSERT_EQ(out, "") << "length " << length;
         if (whole) {
-            ASSERT_TRUE(std::equal(full.begin() + 256 + 0x8000, full.end(), screen_buffer));
+            ASSERT_TRUE(std::equal(full.begin() + 256 + 0x8000, full.end(), screen_buffer()));
         }
     }
 }

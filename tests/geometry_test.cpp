@@ -16,13 +16,14 @@ struct Registers {
 
 // Loads the registers and mode as the reader would and derives the geometry.
 void derive(ScreenImage& image, uint8_t mode, Registers r) {
-    for (uint8_t& reg : crtc_regs) reg = 0;
-    crtc_regs[1] = r.r1;
-    crtc_regs[6] = r.r6;
-    crtc_regs[9] = r.r9;
-    crtc_regs[12] = r.r12;
-    crtc_regs[13] = r.r13;
-    screen_geometry.scr_mode = mode;
+    uint8_t regs[18] = {};
+    regs[1] = r.r1;
+    regs[6] = r.r6;
+    regs[9] = r.r9;
+    regs[12] = r.r12;
+    regs[13] = r.r13;
+    set_crtc_regs(regs);
+    set_screen_mode(mode);
     derive_geometry(image);
 }
 
@@ -55,7 +56,7 @@ TEST(GeometryTest, DerivesLayoutFromRegistersAndMode) {
         SCOPED_TRACE(testing::Message() << "mode " << int{c.mode} << " R12 " << int{c.regs.r12});
         ScreenImage image(1, c.hfactor, c.vfactor);
         derive(image, c.mode, c.regs);
-        const ScreenGeometry& g = screen_geometry;
+        const ScreenGeometry& g = screen_geometry();
         EXPECT_EQ(g.scr_offset, c.scr_offset);
         EXPECT_EQ(g.overscan, c.overscan);
         EXPECT_EQ(g.horiz_chars, c.horiz_chars);
@@ -74,12 +75,12 @@ TEST(GeometryTest, DerivesLayoutFromRegistersAndMode) {
 TEST(GeometryTest, DefaultFactorsDoNotCarryOverToTheNextFile) {
     ScreenImage first(1, 0, 0);
     derive(first, 0, {40, 25, 7, 0x30, 0});
-    EXPECT_EQ(screen_geometry.hfactor, 2);
-    EXPECT_EQ(screen_geometry.vfactor, 1);
+    EXPECT_EQ(screen_geometry().hfactor, 2);
+    EXPECT_EQ(screen_geometry().vfactor, 1);
     ScreenImage second(1, 0, 0);
     derive(second, 2, {40, 25, 7, 0x30, 0});
-    EXPECT_EQ(screen_geometry.hfactor, 1);
-    EXPECT_EQ(screen_geometry.vfactor, 2);
+    EXPECT_EQ(screen_geometry().hfactor, 1);
+    EXPECT_EQ(screen_geometry().vfactor, 2);
 }
 
 // A buffer whose every byte holds a marker, so that the byte a pixel was
@@ -87,8 +88,8 @@ TEST(GeometryTest, DefaultFactorsDoNotCarryOverToTheNextFile) {
 class FetchTest : public testing::Test {
   protected:
     std::vector<uint8_t> buffer = std::vector<uint8_t>(32768, 0);
-    void SetUp() override { screen_buffer = buffer.data(); }
-    void TearDown() override { screen_buffer = nullptr; }
+    void SetUp() override { set_screen_buffer(buffer.data()); }
+    void TearDown() override { set_screen_buffer(nullptr); }
 
     // The buffer offset that output pixel (x, y) reads, found by marking one
     // byte at a time would be slow; instead mark the expected byte and check

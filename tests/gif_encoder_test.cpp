@@ -49,13 +49,16 @@ Bytes data_blocks(const Bytes& gif, size_t table_entries) {
 
 // Reads the data sub-blocks (count bytes included) strictly: 255 bytes each
 // but the last, which holds 1 to 255, then the code stream as a decoder reads
-// it. Returns the pixels, or fails the test.
-std::vector<int> decode_blocks(const Bytes& blocks, int cs, CodeStream* facts = nullptr) {
+// it. Returns the pixels, or fails the test; facts, when given, receives what
+// the reading found, and last_block the count of the last sub-block.
+std::vector<int> decode_blocks(const Bytes& blocks, int cs, CodeStream* facts = nullptr,
+                               size_t* last_block = nullptr) {
     Bytes data;
     size_t pos = 0;
     while (pos < blocks.size() && blocks[pos] != 0) {
         size_t n = blocks[pos];
         bool last = pos + 1 + n >= blocks.size();
+        if (last && last_block != nullptr) *last_block = n;
         if (!last) {
             EXPECT_EQ(n, 255u) << "a sub-block before the last is not full";
         }
@@ -207,10 +210,14 @@ TEST(GifEncoderTest, ImageRectangleDefaultsAndNegativeValues) {
 // colours, cross every code-width boundary and the first sub-block
 // boundaries. Among them are end codes that a decoder reads one bit wider
 // than the code before, ending exactly at the top of the last byte: written
-// one bit narrower, the data would end inside the end code.
+// one bit narrower, the data would end inside the end code. And among them
+// are end codes that end exactly at the top of byte 254 of a block: the
+// block is then the last sub-block, of 255 bytes, and no empty one follows
+// (decode_blocks fails on an empty sub-block).
 TEST(GifEncoderTest, EveryLengthReadsBackExactly) {
     std::mt19937 random(7);
     int widened_at_byte_top = 0;
+    int full_last_block = 0;
     for (int round = 0; round < 3; ++round) {
         for (int16_t colours : {4, 16}) {
             for (uint16_t n = 1; n <= 1500; ++n) {
@@ -219,14 +226,18 @@ TEST(GifEncoderTest, EveryLengthReadsBackExactly) {
                     p = static_cast<int>(random() % static_cast<unsigned>(colours));
                 Bytes gif = encode(n, 1, colours, pixels);
                 CodeStream facts;
-                std::vector<int> back = decode_blocks(
-                    data_blocks(gif, static_cast<size_t>(colours)), colours == 4 ? 2 : 4, &facts);
+                size_t last_block = 0;
+                std::vector<int> back =
+                    decode_blocks(data_blocks(gif, static_cast<size_t>(colours)),
+                                  colours == 4 ? 2 : 4, &facts, &last_block);
                 ASSERT_EQ(back, pixels) << n << " pixels, " << colours << " colours";
                 if (facts.end_code_widened && facts.ends_at_byte_top) ++widened_at_byte_top;
+                if (last_block == 255 && facts.ends_at_byte_top) ++full_last_block;
             }
         }
     }
     EXPECT_GE(widened_at_byte_top, 1) << "the sweep no longer reaches the widened end code";
+    EXPECT_GE(full_last_block, 1) << "the sweep no longer reaches a last sub-block of 255 bytes";
 }
 
 // Large images fill the string table many times over (the clear code then
@@ -260,19 +271,21 @@ TEST(GifEncoderTest, LargeImagesWithTableResetsDecodeWithGiflib) {
     }
 }
 
-// A row source (a class with row(y)) gives the same file as the plain
-// callback over the same pixels, for rectangles anywhere on the screen and
-// across table resets, and is asked for each row once, in order.
+// A row source gives the same file as the pixel callback over the same
+// pixels, for rectangles anywhere on the screen and across table resets,
+// and is asked for each row once, in order.
 struct ServedRows {
-    std::vector<int>* rows_asked;
-    std::vector<uint8_t> row_pens = std::vector<uint8_t>(65536);
-    const uint8_t* row(uint16_t y) {
-        rows_asked->push_back(y);
-        for (size_t x = 0; x < served_width; ++x)
-            row_pens[x] = static_cast<uint8_t>(served[y * size_t{served_width} + x]);
-        return row_pens.data();
+    uint16_t left;
+    std::vector<int> rows_asked;
+    std::vector<uint8_t> pens;
+    static const uint8_t* row(void* context, uint16_t y, uint16_t& count) {
+        ServedRows& s = *static_cast<ServedRows*>(context);
+        s.rows_asked.push_back(y);
+        s.pens.assign(count, 0);
+        for (size_t i = 0; i < count; ++i)
+            s.pens[i] = static_cast<uint8_t>(served[y * size_t{served_width} + s.left + i]);
+        return s.pens.data();
     }
-    int operator()(uint16_t x, uint16_t y) const { return serve_pixel(x, y); }
 };
 
 TEST(GifEncoderTest, RowSourceWritesWhatTheCallbackWrites) {
@@ -298,17 +311,63 @@ TEST(GifEncoderTest, RowSourceWritesWhatTheCallbackWrites) {
             ASSERT_EQ(gif_begin(by_pixel.c_str(), 300, 200, colours, 6), 0);
             ASSERT_EQ(gif_write_image(c.left, c.top, c.width, c.height, serve_pixel), 0);
             ASSERT_EQ(gif_end(), 0);
-            std::vector<int> rows_asked;
+            ServedRows rows{static_cast<uint16_t>(c.width < 0 ? 0 : c.left), {}, {}};
             ASSERT_EQ(gif_begin(by_row.c_str(), 300, 200, colours, 6), 0);
-            ASSERT_EQ(gif_write_image(c.left, c.top, c.width, c.height, ServedRows{&rows_asked}),
+            ASSERT_EQ(gif_write_image(c.left, c.top, c.width, c.height,
+                                      RowSource{ServedRows::row, &rows}),
                       0);
             ASSERT_EQ(gif_end(), 0);
             EXPECT_EQ(read_file(by_row), read_file(by_pixel));
             std::vector<int> expected_rows;
             const int top = c.height < 0 ? 0 : c.top, height = c.height < 0 ? 200 : c.height;
             for (int y = top; y < top + height && c.width != 0; ++y) expected_rows.push_back(y);
-            EXPECT_EQ(rows_asked, expected_rows);
+            EXPECT_EQ(rows.rows_asked, expected_rows);
         }
+    }
+}
+
+// A -1 from the pixel callback ends the image at that pixel: the callback
+// is not called again, and the file holds the pixels before it. A row
+// source ends the image the same way by giving fewer pixels of a row.
+TEST(GifEncoderTest, TheSourceEndsTheImageEarly) {
+    struct Case {
+        const char* what;
+        size_t end_at;  // the index of the pixel that is -1
+    };
+    const Case cases[] = {{"at the first pixel", 0},
+                          {"inside the first row", 5},
+                          {"at the start of a row", 40},
+                          {"inside the last row", 37 * 40 + 39}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> pixels(40 * 38);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<int>(i * 7 / 5 % 4);
+        pixels[c.end_at] = -1;
+        Bytes gif = encode(40, 38, 4, pixels);
+        EXPECT_EQ(calls, static_cast<int>(c.end_at) + 1);
+        const std::vector<int> before(pixels.begin(), pixels.begin() + static_cast<long>(c.end_at));
+        EXPECT_EQ(decode_blocks(data_blocks(gif, 4), 2), before);
+
+        struct EndingRows {
+            size_t end_at;
+            std::vector<uint8_t> pens;
+            static const uint8_t* row(void* context, uint16_t y, uint16_t& count) {
+                EndingRows& s = *static_cast<EndingRows*>(context);
+                const size_t first = size_t{y} * 40;
+                if (s.end_at < first + count) count = static_cast<uint16_t>(s.end_at - first);
+                for (size_t i = 0; i < count; ++i)
+                    s.pens[i] = static_cast<uint8_t>(served[first + i]);
+                return s.pens.data();
+            }
+        };
+        EndingRows rows{c.end_at, std::vector<uint8_t>(40)};
+        TempDir dir;
+        std::string name = dir.file("rows.gif");
+        ASSERT_EQ(gif_begin(name.c_str(), 40, 38, 4, 6), 0);
+        for (int16_t i = 0; i < 4; ++i) gif_set_colour(i, i, i, i);
+        ASSERT_EQ(gif_write_image(0, 0, -1, -1, RowSource{EndingRows::row, &rows}), 0);
+        ASSERT_EQ(gif_end(), 0);
+        EXPECT_EQ(read_file(name), gif);
     }
 }
 
@@ -317,18 +376,20 @@ TEST(GifEncoderTest, RowSourceWritesWhatTheCallbackWrites) {
 // its table: the sanitizer build of this test reads nothing outside it.
 TEST(GifEncoderTest, RowSourceOutsideItsContractStaysInsideTheTable) {
     struct WrongPens {
-        std::vector<uint8_t> pens = std::vector<uint8_t>(65536);
-        const uint8_t* row(uint16_t y) {
-            for (size_t x = 0; x < 300; ++x) pens[x] = static_cast<uint8_t>(255 - (x + y) % 7);
-            return pens.data();
+        std::vector<uint8_t> pens = std::vector<uint8_t>(300);
+        static const uint8_t* row(void* context, uint16_t y, uint16_t&) {
+            WrongPens& s = *static_cast<WrongPens*>(context);
+            for (size_t x = 0; x < 300; ++x) s.pens[x] = static_cast<uint8_t>(255 - (x + y) % 7);
+            return s.pens.data();
         }
-        int operator()(uint16_t, uint16_t) const { return 0; }
     };
     for (int16_t colours : {4, 16, 64}) {
         TempDir dir;
         std::string name = dir.file("wrong.gif");
+        WrongPens rows;
         ASSERT_EQ(gif_begin(name.c_str(), 300, 100, colours, 6), 0);
-        EXPECT_EQ(gif_write_image(0, 0, -1, -1, WrongPens{}), 0) << colours << " colours";
+        EXPECT_EQ(gif_write_image(0, 0, -1, -1, RowSource{WrongPens::row, &rows}), 0)
+            << colours << " colours";
         EXPECT_EQ(gif_end(), 0);
     }
 }

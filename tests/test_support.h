@@ -1,11 +1,13 @@
 // Helpers shared by the tests: temporary directories, whole-file reads and
-// writes, snapshot fixtures built from a few values, and running the real
-// muralis binary with its outputs captured.
+// writes, running the real muralis binary with its outputs captured, and
+// giflib's reading of a GIF. Snapshot fixtures come from snapshot_writer.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "snapshot_writer.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -30,22 +32,6 @@ Bytes read_file(const std::string& path);
 bool file_exists(const std::string& path);
 void write_file(const std::string& path, const Bytes& bytes);
 void write_text(const std::string& path, const std::string& text);
-
-// The values a snapshot fixture is made of. The defaults describe the usual
-// screen: mode 1, 40 x 25 characters of 8 raster lines at 0xC000, 64 KB.
-struct SnapshotFields {
-    uint8_t version = 1;
-    uint8_t inks[17] = {1, 24, 20, 6, 26, 0, 2, 8, 10, 12, 14, 16, 18, 22, 24, 16, 1};
-    uint8_t mode = 1;
-    uint8_t crtc[18] = {63, 40, 46, 0x8E, 38, 0, 25, 30, 0, 7, 0, 0, 0x30, 0x00, 0, 0, 0, 0};
-    uint16_t memory_kb = 64;
-    uint8_t mode_values[6] = {0, 0, 0, 0, 0, 0};  // version 2 and above
-    Bytes ram = Bytes(65536, 0);                  // RAM addresses 0 to 65535
-};
-
-// The file bytes of a snapshot: 256 header bytes, then memory_kb KB of RAM
-// (the 64 KB of ram, padded with zeros for 128 KB).
-Bytes make_snapshot(const SnapshotFields& fields);
 
 struct RunResult {
     std::string out;  // standard output

@@ -2,11 +2,12 @@
 // FINE.SNA, WIDE.SNA) into the directory named by its one argument.
 //
 // Each picture is drawn on a canvas of screen pixels and then placed into the
-// 64 KB RAM image through set_pen, which inverts the converter's pixel fetch:
-// raster line n of every character row lives in the n-th 2048-byte block of
-// the 16 KB screen page, and with overscan a row start past 2048 moves on to
-// the next 16 KB page. Every placed pixel is read back afterwards, so a
-// layout in which two screen pixels would share a bit is refused.
+// 64 KB RAM image through set_pen, with the screen's address model
+// (screen_address.h): raster line n of every character row lives in the n-th
+// 2048-byte block of the 16 KB screen page, and with overscan a row start
+// past 2048 moves on to the next 16 KB page. Every placed pixel is read back
+// afterwards, so a layout in which two screen pixels would share a bit is
+// refused.
 // The output depends on nothing but this code.
 
 #include <cstdint>
@@ -16,94 +17,37 @@
 #include <string>
 #include <vector>
 
+#include "screen_address.h"
+#include "snapshot_writer.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-constexpr int HEADER_SIZE = 256;
-constexpr int RAM_SIZE = 65536;
-constexpr int PAGE_SIZE = 16384;
-constexpr int RASTER_BLOCK = 2048;
 
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "make_samples: %s\n", message.c_str());
     std::exit(1);
 }
 
-// The layout the converter derives from the mode and the CRTC registers.
-struct Layout {
-    int mode;
-    int pixel_p_byte;
-    int horiz_chars;
-    int vert_chars;
-    int raster_p_char;
-    int scr_offset;
-    bool overscan;
-    uint16_t base;
-    int width;   // screen pixels
-    int height;  // raster lines
-};
-
-// The layout of a screen in the given mode (0, 1 or 2) with the CRTC
-// registers R0 to R17.
-Layout layout_of(int mode, const uint8_t* crtc) {
-    Layout l{};
-    l.mode = mode;
-    l.pixel_p_byte = 2 << mode;
-    l.horiz_chars = crtc[1] * 2;
-    l.vert_chars = crtc[6] & 0x7F;
-    l.raster_p_char = (crtc[9] & 0x1F) + 1;
-    l.scr_offset = (crtc[12] & 3) * 512 + crtc[13] * 2;
-    l.overscan = (crtc[12] & 0x0C) == 0x0C;
-    l.base = static_cast<uint16_t>(((crtc[12] >> 4) & 3) * PAGE_SIZE);
-    l.width = l.pixel_p_byte * l.horiz_chars;
-    l.height = l.vert_chars * l.raster_p_char;
-    return l;
+// The RAM address of the byte that holds screen pixel (xs, ys); an overscan
+// screen must fit the 32 KB that the converter reads.
+uint16_t address_of(const ScreenLayout& l, int xs, int ys) {
+    if (xs < 0 || static_cast<uint32_t>(xs) >= l.width || ys < 0 ||
+        static_cast<uint32_t>(ys) >= l.height)
+        fail("pixel outside the screen");
+    const auto x = static_cast<uint32_t>(xs), y = static_cast<uint32_t>(ys);
+    if (l.overscan && screen_offset(l, x, y) >= 32768) fail("overscan screen larger than 32 KB");
+    return ram_address(l, x, y);
 }
 
-// The RAM address of the byte that holds screen pixel (xs, ys). The screen
-// buffer the converter reads is the page at the base followed by the next
-// page, which wraps from 0xC000 round to 0x0000.
-uint16_t ram_address(const Layout& l, int xs, int ys) {
-    if (xs < 0 || xs >= l.width || ys < 0 || ys >= l.height) fail("pixel outside the screen");
-    const int line = ys % l.raster_p_char;
-    const int row = ys / l.raster_p_char;
-    // The fetch works in 16-bit arithmetic, so these wrap as it does.
-    const uint16_t a = static_cast<uint16_t>(row * l.horiz_chars + l.scr_offset);
-    uint16_t offset =
-        static_cast<uint16_t>(line * RASTER_BLOCK + a % RASTER_BLOCK + xs / l.pixel_p_byte);
-    if (l.overscan) {
-        offset = static_cast<uint16_t>(offset + (a / RASTER_BLOCK) * PAGE_SIZE);
-        if (offset >= 2 * PAGE_SIZE) fail("overscan screen larger than 32 KB");
-    } else {
-        offset = static_cast<uint16_t>(offset % PAGE_SIZE);
-    }
-    const uint16_t page = offset < PAGE_SIZE ? l.base : static_cast<uint16_t>(l.base + PAGE_SIZE);
-    return static_cast<uint16_t>(page + offset % PAGE_SIZE);
+void set_pen(Bytes& ram, const ScreenLayout& l, int xs, int ys, int pen) {
+    uint8_t& b = ram[address_of(l, xs, ys)];
+    b = with_pen(l.mode, b, static_cast<unsigned>(xs % l.pixel_p_byte), pen);
 }
 
-// Bit of the screen byte that carries pen bit i of the leftmost pixel of the
-// byte; the pixel at place p within the byte uses the bit p places lower.
-constexpr int PEN_BITS[3][4] = {{7, 3, 5, 1}, {7, 3, -1, -1}, {7, -1, -1, -1}};
-constexpr int PEN_BIT_COUNT[3] = {4, 2, 1};
-
-void set_pen(Bytes& ram, const Layout& l, int xs, int ys, int pen) {
-    uint8_t& b = ram[ram_address(l, xs, ys)];
-    const int p = xs % l.pixel_p_byte;
-    for (int i = 0; i < PEN_BIT_COUNT[l.mode]; ++i) {
-        const uint8_t mask = static_cast<uint8_t>(1 << (PEN_BITS[l.mode][i] - p));
-        b = static_cast<uint8_t>((pen >> i) & 1 ? b | mask : b & ~mask);
-    }
-}
-
-int pen_at(const Bytes& ram, const Layout& l, int xs, int ys) {
-    const uint8_t b = ram[ram_address(l, xs, ys)];
-    const int p = xs % l.pixel_p_byte;
-    int pen = 0;
-    for (int i = 0; i < PEN_BIT_COUNT[l.mode]; ++i) {
-        pen |= ((b >> (PEN_BITS[l.mode][i] - p)) & 1) << i;
-    }
-    return pen;
+int pen_at(const Bytes& ram, const ScreenLayout& l, int xs, int ys) {
+    return pen_in_byte(l.mode, ram[address_of(l, xs, ys)],
+                       static_cast<unsigned>(xs % l.pixel_p_byte));
 }
 
 // A picture in pens, one entry per screen pixel.
@@ -226,40 +170,37 @@ struct Sample {
     void (*paint)(Canvas&);
 };
 
-Bytes make_snapshot(const Sample& s, const Canvas& picture) {
-    const Layout l = layout_of(s.mode, s.crtc);
-    if (picture.width != l.width || picture.height != l.height)
+// The snapshot of sample s showing picture, a canvas of screen pixels.
+Bytes sample_snapshot(const Sample& s, const Canvas& picture) {
+    const ScreenLayout l = screen_layout(s.mode, s.crtc, 1, 1);
+    if (static_cast<uint32_t>(picture.width) != l.width ||
+        static_cast<uint32_t>(picture.height) != l.height)
         fail(std::string(s.name) + ": canvas size");
 
-    Bytes ram(RAM_SIZE, 0);
-    for (int y = 0; y < l.height; ++y) {
-        for (int x = 0; x < l.width; ++x) set_pen(ram, l, x, y, picture.get(x, y));
+    SnapshotFields fields;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) set_pen(fields.ram, l, x, y, picture.get(x, y));
     }
-    for (int y = 0; y < l.height; ++y) {
-        for (int x = 0; x < l.width; ++x) {
-            if (pen_at(ram, l, x, y) != picture.get(x, y)) {
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (pen_at(fields.ram, l, x, y) != picture.get(x, y)) {
                 fail(std::string(s.name) + ": screen pixels overlap in RAM at " +
                      std::to_string(x) + "," + std::to_string(y));
             }
         }
     }
 
-    Bytes file(HEADER_SIZE, 0);
-    const char signature[] = "ZK - SNA";
-    for (int i = 0; i < 8; ++i) file[i] = static_cast<uint8_t>(signature[i]);
-    file[16] = s.version;
-    for (int i = 0; i < 17; ++i) file[47 + i] = s.inks[i];
+    fields.version = s.version;
+    for (int i = 0; i < 17; ++i) fields.inks[i] = s.inks[i];
     // Gate-array mode and ROM configuration: both ROMs disabled, as a
     // program that draws its own screen usually leaves them.
-    file[64] = static_cast<uint8_t>(0x8C | s.mode);
-    for (int i = 0; i < 18; ++i) file[67 + i] = s.crtc[i];
-    file[107] = 64;  // memory size in KB, little-endian
-    file[108] = 0;
+    fields.mode = static_cast<uint8_t>(0x8C | s.mode);
+    for (int i = 0; i < 18; ++i) fields.crtc[i] = s.crtc[i];
+    fields.memory_kb = 64;
     if (s.version >= 2) {
-        for (int i = 0; i < 6; ++i) file[111 + i] = s.mode;
+        for (uint8_t& value : fields.mode_values) value = s.mode;
     }
-    file.insert(file.end(), ram.begin(), ram.end());
-    return file;
+    return make_snapshot(fields);
 }
 
 // Mode 0: the 16 pens as vertical bars, and below them the same bars in
@@ -394,10 +335,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const Sample& s : SAMPLES) {
-        const Layout l = layout_of(s.mode, s.crtc);
-        Canvas canvas(l.width, l.height);
+        const ScreenLayout l = screen_layout(s.mode, s.crtc, 1, 1);
+        Canvas canvas(static_cast<int>(l.width), static_cast<int>(l.height));
         s.paint(canvas);
-        const Bytes bytes = make_snapshot(s, canvas);
+        const Bytes bytes = sample_snapshot(s, canvas);
         const std::string path = std::string(argv[1]) + "/" + s.name;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
