@@ -230,7 +230,10 @@ int compress_pixels(Compressor& c, const uint8_t* p, const uint8_t* end) {
 
 inline int enter_string(Compressor& c, uint16_t* slot, unsigned prefix, unsigned pixel) {
     const int result = c.packer.pack_code(static_cast<uint16_t>(prefix), c.width);
-    if (c.next_code == MAX_CODES) return start_again(c, result);
+    // GCC's code is the same with or without the hint; without it clang
+    // lays out the browser build's loop so that the WebAssembly module
+    // converts a large picture 20 to 40 % slower.
+    if (__builtin_expect(c.next_code == MAX_CODES, 0)) return start_again(c, result);
     table_add(c.table, slot, c.next_code, prefix, pixel);
     if (c.next_code > c.limit) {
         ++c.width;
