@@ -61,6 +61,12 @@ cmake --build --preset windows-test -j "$jobs"
 
 echo "== Starting wine (a new prefix takes a while)"
 wineboot -i >/dev/null 2>&1 || true
+# One wine server for the whole run. Left to itself it ends a few seconds
+# after its last program and the next program starts a new one; the
+# end-to-end tests, which start muralis.exe hundreds of times, once saw it
+# end with status 1 and no output at all. A server that stays up takes
+# away the race between a new program and an ending server.
+wineserver -p
 
 echo "== Unit tests under wine"
 ctest --preset windows-test -j "$jobs"
