@@ -60,13 +60,15 @@ cmake --preset windows-test >/dev/null
 cmake --build --preset windows-test -j "$jobs"
 
 echo "== Starting wine (a new prefix takes a while)"
-wineboot -i >/dev/null 2>&1 || true
-# One wine server for the whole run. Left to itself it ends a few seconds
-# after its last program and the next program starts a new one; the
-# end-to-end tests, which start muralis.exe hundreds of times, once saw it
-# end with status 1 and no output at all. A server that stays up takes
-# away the race between a new program and an ending server.
+# One wine server for the whole run, started before anything else of wine
+# (a server that runs already keeps its own settings). Left to itself it
+# ends a few seconds after its last program and the next program starts a
+# new one; the end-to-end tests, which start muralis.exe hundreds of times,
+# once saw it end with status 1 and no output at all. A server that stays
+# up takes away the race between a new program and an ending server.
+wineserver -k >/dev/null 2>&1 || true
 wineserver -p
+wineboot -i >/dev/null 2>&1 || true
 
 echo "== Unit tests under wine"
 ctest --preset windows-test -j "$jobs"
