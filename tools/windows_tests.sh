@@ -66,6 +66,7 @@ echo "== Starting wine (a new prefix takes a while)"
 # new one; the end-to-end tests, which start muralis.exe hundreds of times,
 # once saw it end with status 1 and no output at all. A server that stays
 # up takes away the race between a new program and an ending server.
+mkdir -p "$WINEPREFIX"  # the server starts in it; wineboot fills it
 wineserver -k >/dev/null 2>&1 || true
 wineserver -p
 wineboot -i >/dev/null 2>&1 || true
