@@ -119,15 +119,6 @@ function writeFiles(FS, files) {
   }
 }
 
-function compareBytes(a, b) {
-  const ea = new TextEncoder().encode(a);
-  const eb = new TextEncoder().encode(b);
-  for (let i = 0; i < ea.length && i < eb.length; ++i) {
-    if (ea[i] !== eb[i]) return ea[i] - eb[i];
-  }
-  return ea.length - eb.length;
-}
-
 function readFiles(FS) {
   const found = {};
   const walk = (folder, prefix) => {
@@ -144,8 +135,17 @@ function readFiles(FS) {
     }
   };
   walk(HOME, '');
+  // In the byte order of the names' UTF-8, each name encoded once.
+  const encoder = new TextEncoder();
+  const keys = Object.keys(found).map((name) => [name, encoder.encode(name)]);
+  keys.sort(([, a], [, b]) => {
+    for (let i = 0; i < a.length && i < b.length; ++i) {
+      if (a[i] !== b[i]) return a[i] - b[i];
+    }
+    return a.length - b.length;
+  });
   const sorted = {};
-  for (const key of Object.keys(found).sort(compareBytes)) sorted[key] = found[key];
+  for (const [name] of keys) sorted[name] = found[name];
   return sorted;
 }
 
