@@ -1,9 +1,11 @@
 // The page's pure functions in Node: the command line it builds, its reading
-// of the program's output, the names in the zip and the zoom of a picture.
+// of the program's output, the names in the zip, the zoom of a picture and
+// the order of the cards.
 //
 // Run with `node --test web/tests/*.test.mjs`.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { makePathOrder, mergeInOrder } from '../page/card_order.js';
 import { dataPathBeside, gifNameOf, optionArgs, snapshotArg } from '../page/command_line.js';
 import { markMessages, offsetAfterLines, parseReport, splitDataFileRun } from '../page/program_output.js';
 import { zipEntryNames } from '../page/download.js';
@@ -81,4 +83,48 @@ test('a picture at the largest integer zoom that fits, or scaled down', () => {
   for (const [width, height, roomX, roomY, zoom] of cases) {
     assert.equal(zoomToFit(width, height, roomX, roomY), zoom, `${width} x ${height} in ${roomX} x ${roomY}`);
   }
+});
+
+test('cards in the order people sort names: numbers as numbers, either case together, folder by folder', () => {
+  const order = makePathOrder('en');
+  const sorted = [
+    'A.SNA', 'b.sna', 'B.SNA', 'C.SNA',
+    'GAME_2.SNA', 'game_9.sna', 'GAME_10.SNA', 'GAME_10A.SNA', 'GAME_100.SNA',
+    'games/1/Z.SNA', 'games/2/A.SNA', 'games/10/A.SNA', 'games/A.SNA', 'games/sub/b.sna',
+    'games-b/A.SNA',
+  ];
+  const shuffled = [...sorted].reverse();
+  shuffled.push(shuffled.shift());
+  assert.deepEqual(shuffled.sort(order), sorted);
+  // Paths that compare equal for the language still have one order, that of
+  // their exact text, whichever comes first.
+  const composed = 'CAF\u00c9.SNA';
+  const decomposed = 'CAFE\u0301.SNA';
+  assert.equal(new Intl.Collator('en').compare(composed, decomposed), 0);
+  assert.deepEqual([composed, decomposed].sort(order), [decomposed, composed]);
+  assert.deepEqual([decomposed, composed].sort(order), [decomposed, composed]);
+  assert.equal(order('A.SNA', 'A.SNA'), 0);
+});
+
+test('new snapshots merged into the sorted list in place, the list left as it was', () => {
+  const order = makePathOrder('en');
+  const list = ['GAME_1.SNA', 'GAME_3.SNA', 'GAME_20.SNA'];
+  const cases = [
+    [[], list],
+    [['GAME_2.SNA'], ['GAME_1.SNA', 'GAME_2.SNA', 'GAME_3.SNA', 'GAME_20.SNA']],
+    [['GAME_100.SNA', 'GAME_0.SNA'], ['GAME_0.SNA', 'GAME_1.SNA', 'GAME_3.SNA', 'GAME_20.SNA', 'GAME_100.SNA']],
+    // One that compares equal goes after the one already there.
+    [['GAME_3.SNA'], ['GAME_1.SNA', 'GAME_3.SNA', 'GAME_3.SNA', 'GAME_20.SNA']],
+  ];
+  for (const [added, expected] of cases) {
+    assert.deepEqual(mergeInOrder(list, added, order), expected, added.join());
+  }
+  assert.deepEqual(mergeInOrder([], ['b', 'a'], order), ['a', 'b']);
+  assert.deepEqual(list, ['GAME_1.SNA', 'GAME_3.SNA', 'GAME_20.SNA']);
+  // Objects merged by a key, the ones already there first among equals.
+  const first = { path: 'X.SNA' };
+  const second = { path: 'X.SNA' };
+  const merged = mergeInOrder([first], [second, { path: 'A.SNA' }], (a, b) => order(a.path, b.path));
+  assert.deepEqual(merged.map((item) => item.path), ['A.SNA', 'X.SNA', 'X.SNA']);
+  assert.equal(merged[1], first);
 });
