@@ -1,43 +1,92 @@
-// The snapshots of the page and their conversion: the list in name order,
-// the queue of those still to convert, the batch's progress and the
-// buttons that depend on it. Every option change converts them all again;
-// results of an older round are dropped.
+// The snapshots of the page and their conversion: the list in the order of
+// their names (card_order.js), the queue of those still to convert, the
+// batch's counts and the buttons that depend on them. Every option change
+// converts them all again; results of an older round are dropped.
 //
-// initCollection(run, workers, readOptions) must be called once: run and
-// workers come from runner.js, readOptions() gives the form's options
-// (command_line.js's optionArgs).
+// Nothing here grows with the collection per result: a snapshot is found
+// again by a Map, counts are kept as results come, new cards go in their
+// place among the others, and no snapshot's bytes are kept (each conversion
+// reads its File again).
+//
+// initCollection(runner, readOptions) must be called once: runner from
+// runner.js; readOptions() gives the form's options (command_line.js's
+// optionArgs).
+import { openCard, refreshOpenCard } from './card_dialog.js';
+import { makePathOrder, mergeInOrder } from './card_order.js';
 import { dataPathBeside, optionArgs, snapshotArg } from './command_line.js';
-import { formatCount, forgetPicture, makeCard, resetCard, showResult, showState } from './cards.js';
+import { dropCard, makeCard, resetCard, showResult, showState } from './cards.js';
 import { readDataFile } from './data_file.js';
 import { showPageError } from './notices.js';
+import { showProgress } from './progress.js';
 
 const byId = (id) => document.getElementById(id);
 const cards = byId('cards');
+const pathOrder = makePathOrder(navigator.languages);
+const byPath = (a, b) => pathOrder(a.path, b.path);
 
 let run = null;
 let workers = 1;
 let readOptions = null;
 
-const snapshots = []; // every snapshot of the page, in name order (cards.js)
+let snapshots = []; // every snapshot of the page, in the order of their paths
+const known = new Map(); // path, size and time of a file given → its snapshot
 let dataFile = null; // { name, bytes } or null for the built-in palettes
 let dataReading = null; // { dataFile, prefixLines } of the last data-file run
-let generation = 0; // raised by every option change
+let generation = 0; // raised by every option change and by removing them all
 let queue = [];
+let queued = 0; // queue[queued] is the next to convert
 let pumping = false;
+let results = []; // { snapshot, result, prefixLines } not yet shown
+let flushing = 0; // the timer that shows them
+const SHOW_EVERY_MS = 200;
 let batch = { total: 0, done: 0, started: 0, finished: 0 };
+let zipping = false; // "Download all" is reading the pictures
+let pictureCount = 0; // snapshots with a picture
+let failedCount = 0; // snapshots converted without one
+
+const keyOf = (path, file) => `${file.size}:${file.lastModified}:${path}`;
 
 async function convert(snapshot) {
-  if (!snapshot.bytes) {
-    try {
-      snapshot.bytes = new Uint8Array(await snapshot.file.arrayBuffer());
-    } catch (error) {
-      return { failure: 'the file cannot be read (' + error.message + ')' };
-    }
+  let bytes;
+  try {
+    bytes = new Uint8Array(await snapshot.file.arrayBuffer());
+  } catch (error) {
+    return { failure: 'the file cannot be read (' + error.message + ')' };
   }
   const dataPath = dataPathBeside(snapshot.name, dataFile ? dataFile.name : null);
-  const files = { [snapshot.name]: snapshot.bytes };
+  const files = { [snapshot.name]: bytes };
   if (dataFile) files[dataPath] = dataFile.bytes;
   return run([...optionArgs(readOptions(), dataPath), snapshotArg(snapshot.name)], files);
+}
+
+// Shows the results that came since the last time, and the progress. Every
+// change to the cards makes the browser draw the page again, a cost that
+// grows with the number of cards; results come every few milliseconds, so
+// they are shown a few times a second, and at once when the batch ends.
+function showResults() {
+  clearTimeout(flushing);
+  flushing = 0;
+  for (const { snapshot, result, prefixLines } of results) {
+    if (showResult(snapshot, result, prefixLines)) pictureCount++;
+    else failedCount++;
+    refreshOpenCard(snapshot);
+    batch.done++;
+  }
+  results = [];
+  showProgress(progressState);
+}
+
+function progressState() {
+  return {
+    count: snapshots.length, total: batch.total, done: batch.done, pictures: pictureCount, failed: failedCount,
+    started: batch.started, finished: batch.finished, busy: pumping,
+  };
+}
+
+function updateButtons() {
+  byId('download-all').disabled = pumping || zipping || pictureCount === 0;
+  byId('clear').disabled = snapshots.length === 0;
+  byId('none-failed').hidden = failedCount > 0 || pumping || snapshots.length === 0;
 }
 
 // Converts what the queue holds, one run a worker at a time, after the data
@@ -51,72 +100,42 @@ async function pump() {
       dataReading = await readDataFile(run, dataFile);
       continue;
     }
-    if (queue.length === 0 || running.size >= workers) {
+    if (queued === queue.length || running.size >= workers) {
       if (running.size === 0) break;
       await Promise.race(running);
       continue;
     }
-    const snapshot = queue.shift();
+    const snapshot = queue[queued++];
     const atGeneration = generation;
     showState(snapshot, 'converting');
     const conversion = convert(snapshot).then((result) => {
       running.delete(conversion);
-      if (atGeneration !== generation || !snapshots.includes(snapshot)) return;
-      showResult(snapshot, result, dataReading.prefixLines);
-      batch.done++;
-      updateProgress();
+      if (atGeneration !== generation) return;
+      results.push({ snapshot, result, prefixLines: dataReading.prefixLines });
+      flushing ||= setTimeout(showResults, SHOW_EVERY_MS);
     }).catch((error) => showPageError('The page failed: ' + error.message + '.'));
     running.add(conversion);
   }
+  showResults();
   pumping = false;
+  queue = [];
+  queued = 0;
   batch.finished = performance.now();
-  updateProgress();
+  showProgress(progressState);
   updateButtons();
 }
 
 function startBatch(list) {
   batch = { total: list.length, done: 0, started: performance.now(), finished: 0 };
   queue = list.slice();
-}
-
-function updateProgress() {
-  const bar = byId('progress');
-  const text = byId('progress-text');
-  if (snapshots.length === 0) {
-    bar.hidden = true;
-    text.textContent = 'No snapshots yet.';
-    return;
-  }
-  bar.hidden = false;
-  bar.max = Math.max(1, batch.total);
-  bar.value = batch.done;
-  if (batch.done < batch.total) {
-    text.textContent = `${formatCount(batch.done)} of ${formatCount(batch.total)}`;
-    return;
-  }
-  const pictures = snapshots.filter((s) => s.gif).length;
-  const failed = snapshots.length - pictures;
-  const seconds = ((batch.finished || performance.now()) - batch.started) / 1000;
-  text.textContent = `${formatCount(batch.done)} of ${formatCount(batch.total)} done: ` +
-      `${formatCount(pictures)} ${pictures === 1 ? 'picture' : 'pictures'}` +
-      (failed ? `, ${formatCount(failed)} failed` : '') + ` (${seconds.toFixed(2)} s)`;
-  if (!pumping) byId('progress-said').textContent = text.textContent;
-}
-
-function updateButtons() {
-  byId('download-all').disabled = pumping || !snapshots.some((s) => s.gif);
-  byId('clear').disabled = snapshots.length === 0;
-}
-
-function byPath(a, b) {
-  return a.path < b.path ? -1 : a.path > b.path ? 1 : 0;
+  queued = 0;
 }
 
 export function initCollection(runner, options) {
   run = runner.run;
   workers = runner.size;
   readOptions = options;
-  updateProgress();
+  showProgress(progressState);
   updateButtons();
   // A first run at once: the banner shows, and the first snapshots find the
   // program compiled.
@@ -126,9 +145,12 @@ export function initCollection(runner, options) {
 // Converts every snapshot again, after an option changed.
 export function convertAll() {
   generation++;
+  results = [];
   for (const snapshot of snapshots) resetCard(snapshot);
+  pictureCount = 0;
+  failedCount = 0;
   startBatch(snapshots);
-  updateProgress();
+  showProgress(progressState);
   updateButtons();
   pump();
 }
@@ -145,46 +167,67 @@ export function setDataFile(file) {
 export function addSnapshots(items) {
   const added = [];
   for (const { file, path } of items) {
-    const known = snapshots.some((s) => s.path === path && s.file.size === file.size &&
-        s.file.lastModified === file.lastModified);
-    if (known) continue;
-    const snapshot = { name: file.name, path, file, bytes: null, url: null, gif: null, gifName: null };
-    snapshot.card = makeCard(snapshot);
-    snapshots.push(snapshot);
+    const key = keyOf(path, file);
+    if (known.has(key)) continue;
+    const snapshot = { name: file.name, path, file, card: null, url: null, gif: null, gifName: null, empty: false };
+    snapshot.card = makeCard(snapshot, openCard);
+    resetCard(snapshot);
+    known.set(key, snapshot);
     added.push(snapshot);
   }
   if (added.length === 0) return;
-  added.sort(byPath);
-  snapshots.sort(byPath);
-  for (const snapshot of snapshots) cards.append(snapshot.card);
-  for (const snapshot of added) resetCard(snapshot);
-  if (queue.length === 0 && !pumping) {
-    startBatch(added);
-  } else {
-    queue.push(...added);
-    batch.total += added.length;
+  const isNew = new Set(added);
+  snapshots = mergeInOrder(snapshots, added, byPath);
+  // Each new card goes before the card that follows it; from the end, so
+  // that the one that follows is already in place.
+  let next = null;
+  for (let n = snapshots.length - 1; n >= 0; n--) {
+    const card = snapshots[n].card;
+    if (isNew.has(snapshots[n])) cards.insertBefore(card, next);
+    next = card;
   }
-  updateProgress();
+  const inOrder = snapshots.filter((snapshot) => isNew.has(snapshot));
+  if (queued === queue.length && !pumping) {
+    startBatch(inOrder);
+  } else {
+    queue.push(...inOrder);
+    batch.total += inOrder.length;
+  }
+  showProgress(progressState);
   updateButtons();
   pump();
 }
 
 export function removeAll() {
   generation++;
+  results = [];
   queue = [];
-  for (const snapshot of snapshots) forgetPicture(snapshot);
-  snapshots.length = 0;
+  queued = 0;
+  for (const snapshot of snapshots) dropCard(snapshot);
+  snapshots = [];
+  known.clear();
+  pictureCount = 0;
+  failedCount = 0;
   cards.textContent = '';
-  updateProgress();
+  showProgress(progressState);
   updateButtons();
 }
 
-// The pictures of the page in card order, for the zip: [{ gifName, gif }].
-export function pictures() {
-  return snapshots.filter((s) => s.gif).map((s) => ({ gifName: s.gifName, gif: s.gif }));
+// Gives the pictures of the page in card order, [{ gifName, gif }] (gif a
+// Blob), to `download`, which returns a promise; "Download all" waits for
+// it.
+export async function downloadPictures(download) {
+  zipping = true;
+  updateButtons();
+  try {
+    await download(snapshots.filter((s) => s.gif).map((s) => ({ gifName: s.gifName, gif: s.gif })));
+  } finally {
+    zipping = false;
+    updateButtons();
+  }
 }
 
-// Every snapshot with a picture, for fitting the pictures again.
-export function eachSnapshot(callback) {
-  snapshots.forEach(callback);
+// Every snapshot of the page, in card order (not to be changed).
+export function allSnapshots() {
+  return snapshots;
 }

@@ -20,13 +20,14 @@ export function zipEntryNames(gifNames) {
   });
 }
 
-// Offers the zip of `pictures` ([{ gifName, gif }], gif a Uint8Array) for
-// download.
-export function downloadAll(pictures) {
+// Offers the zip of `pictures` ([{ gifName, gif }], gif a Blob) for
+// download, once every GIF has been read.
+export async function downloadAll(pictures) {
   const names = zipEntryNames(pictures.map((picture) => picture.gifName));
+  const bytes = await Promise.all(pictures.map(async (picture) => new Uint8Array(await picture.gif.arrayBuffer())));
   const entries = {};
-  pictures.forEach((picture, n) => {
-    entries[names[n]] = [picture.gif, { level: 0 }];
+  names.forEach((name, n) => {
+    entries[name] = [bytes[n], { level: 0 }];
   });
   const url = URL.createObjectURL(new Blob([zipSync(entries, { level: 0 })], { type: 'application/zip' }));
   const link = document.createElement('a');

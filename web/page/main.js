@@ -7,13 +7,14 @@
 // make_page.mjs bundles this module and those it imports into the page,
 // after the constant MURALIS_SOURCES: { module, worker }, the program's
 // WebAssembly module and the worker's code as text.
-import { refitPicture } from './cards.js';
-import { addSnapshots, convertAll, eachSnapshot, initCollection, pictures, removeAll, setDataFile }
+import { refitPictures } from './cards.js';
+import { addSnapshots, allSnapshots, convertAll, downloadPictures, initCollection, removeAll, setDataFile }
   from './collection.js';
 import { downloadAll } from './download.js';
 import { watchInput } from './input.js';
 import { showPageError } from './notices.js';
 import { createRunner } from './runner.js';
+import { watchViews } from './views.js';
 
 const byId = (id) => document.getElementById(id);
 const form = byId('controls');
@@ -59,7 +60,9 @@ byId('datafile-remove').addEventListener('click', () => {
   setDataFile(null);
 });
 
-byId('download-all').addEventListener('click', () => downloadAll(pictures()));
+byId('download-all').addEventListener('click', () => {
+  downloadPictures(downloadAll).catch((error) => showPageError('The zip could not be made: ' + error.message + '.'));
+});
 byId('clear').addEventListener('click', removeAll);
 
 // The pictures fit their cards again when the cards change width (not when
@@ -69,8 +72,9 @@ new ResizeObserver((entries) => {
   const width = entries[entries.length - 1].contentRect.width;
   if (width === cardsWidth) return;
   cardsWidth = width;
-  eachSnapshot(refitPicture);
+  refitPictures(allSnapshots());
 }).observe(byId('cards'));
+watchViews(() => refitPictures(allSnapshots()));
 
 watchInput(addSnapshots);
 initCollection(createRunner(MURALIS_SOURCES, showPageError), readOptions);

@@ -1,0 +1,27 @@
+// How the cards are shown, chosen with the View control above them: as
+// cards (the picture, the program's messages, the download link), compact
+// (tiles of pictures with their names, failed ones marked; a tile opens the
+// full card) or only the cards that failed. A class on the grid of cards
+// does it: the cards themselves stay as they are.
+//
+// watchViews(onCardView) follows the control; onCardView() is called when
+// the cards are shown as cards again, so that their pictures fit them.
+const byId = (id) => document.getElementById(id);
+const CLASSES = { cards: '', compact: 'compact', failed: 'only-failed' };
+
+export function watchViews(onCardView) {
+  const choice = byId('view');
+  const grid = byId('cards');
+  const show = () => {
+    const view = Object.hasOwn(CLASSES, choice.value) ? choice.value : 'cards';
+    for (const name of Object.values(CLASSES)) if (name) grid.classList.toggle(name, name === CLASSES[view]);
+    if (view === 'cards') onCardView();
+  };
+  choice.addEventListener('change', show);
+  show();
+}
+
+// Whether the cards are shown as cards, their pictures fitted to them.
+export function cardView() {
+  return byId('view').value === 'cards';
+}
