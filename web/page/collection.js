@@ -36,6 +36,7 @@ let generation = 0; // raised by every option change and by removing them all
 let queue = [];
 let queued = 0; // queue[queued] is the next to convert
 let pumping = false;
+let starting = []; // snapshots whose conversion started, not yet shown
 let results = []; // { snapshot, result, prefixLines } not yet shown
 let flushing = 0; // the timer that shows them
 const SHOW_EVERY_MS = 200;
@@ -59,13 +60,16 @@ async function convert(snapshot) {
   return run([...optionArgs(readOptions(), dataPath), snapshotArg(snapshot.name)], files);
 }
 
-// Shows the results that came since the last time, and the progress. Every
-// change to the cards makes the browser draw the page again, a cost that
-// grows with the number of cards; results come every few milliseconds, so
-// they are shown a few times a second, and at once when the batch ends.
+// Shows the conversions started and the results that came since the last
+// time, and the progress. Every change to the cards makes the browser draw
+// the page again, a cost that grows with the number of cards; results come
+// every few milliseconds, so they are shown a few times a second, and at
+// once when the batch ends.
 function showResults() {
   clearTimeout(flushing);
   flushing = 0;
+  for (const snapshot of starting) showState(snapshot, 'converting');
+  starting = [];
   for (const { snapshot, result, prefixLines } of results) {
     if (showResult(snapshot, result, prefixLines)) pictureCount++;
     else failedCount++;
@@ -107,7 +111,8 @@ async function pump() {
     }
     const snapshot = queue[queued++];
     const atGeneration = generation;
-    showState(snapshot, 'converting');
+    starting.push(snapshot);
+    flushing ||= setTimeout(showResults, SHOW_EVERY_MS);
     const conversion = convert(snapshot).then((result) => {
       running.delete(conversion);
       if (atGeneration !== generation) return;
@@ -145,6 +150,7 @@ export function initCollection(runner, options) {
 // Converts every snapshot again, after an option changed.
 export function convertAll() {
   generation++;
+  starting = [];
   results = [];
   for (const snapshot of snapshots) resetCard(snapshot);
   pictureCount = 0;
@@ -200,6 +206,7 @@ export function addSnapshots(items) {
 
 export function removeAll() {
   generation++;
+  starting = [];
   results = [];
   queue = [];
   queued = 0;
