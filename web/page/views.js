@@ -7,15 +7,15 @@
 // watchViews(onCardView) follows the control; onCardView() is called when
 // the cards are shown as cards again, so that their pictures fit them.
 const byId = (id) => document.getElementById(id);
-const CLASSES = { cards: '', compact: 'compact', failed: 'only-failed' };
+const CLASSES = new Map([['cards', ''], ['compact', 'compact'], ['failed', 'only-failed']]);
 
 export function watchViews(onCardView) {
   const choice = byId('view');
   const grid = byId('cards');
   const show = () => {
-    const view = Object.hasOwn(CLASSES, choice.value) ? choice.value : 'cards';
-    for (const name of Object.values(CLASSES)) if (name) grid.classList.toggle(name, name === CLASSES[view]);
-    if (view === 'cards') onCardView();
+    const shown = CLASSES.get(choice.value) ?? '';
+    for (const name of CLASSES.values()) if (name) grid.classList.toggle(name, name === shown);
+    if (shown === '') onCardView();
   };
   choice.addEventListener('change', show);
   show();
