@@ -2,11 +2,13 @@
 // colours), the picture, the program's output from the progress line on with
 // its messages set apart, a hint where we know more, and the download link.
 //
-// A snapshot, as the page keeps it: { name, path, file, card, url, gif,
-// gifName, empty }; gif (the GIF as a Blob), url (its blob: URL, for the
-// picture, the download link and the 1:1 view), gifName and empty (a picture
-// of no pixel) are set while it has a picture. Its bytes are not kept: every
-// conversion reads the file again.
+// A snapshot, as the page keeps it: { name, path, file, size, card, url, gif,
+// gifName, empty }. size is the file's size as last read (null before: asking
+// a File its size costs Chromium a round trip to its main process). gif (the
+// GIF as a Blob), url (its blob: URL, for the picture, the download link and
+// the 1:1 view), gifName and empty (a picture of no pixel) are set while it
+// has a picture. Its bytes are not kept: every conversion reads the file
+// again.
 //
 // The picture's <img> gets its URL only while its card is near the view
 // (pictures_in_view.js), so that a collection of thousands holds a few
@@ -28,8 +30,10 @@ export function formatCount(count) {
   return numberFormat.format(count);
 }
 
-function sizeText(bytes) {
-  return formatCount(bytes) + (bytes === 1 ? ' byte' : ' bytes');
+// The snapshot's size as last read, in a list of facts.
+function sizeFacts(snapshot) {
+  const bytes = snapshot.size;
+  return bytes === null ? [] : [formatCount(bytes) + (bytes === 1 ? ' byte' : ' bytes')];
 }
 
 function pictureOf(snapshot) {
@@ -119,7 +123,7 @@ export function resetCard(snapshot) {
 
 // The card's facts while it waits: 'waiting' or 'converting'.
 export function showState(snapshot, state) {
-  snapshot.card.querySelector('.card-facts').textContent = sizeText(snapshot.file.size) + ' · ' + state;
+  snapshot.card.querySelector('.card-facts').textContent = [...sizeFacts(snapshot), state].join(' · ');
 }
 
 // The room for a picture in a card, { x, y } in CSS pixels, measured once
@@ -167,7 +171,7 @@ export function refitPictures(snapshots) {
 // Returns whether it made a picture.
 export function showResult(snapshot, result, prefixLines) {
   const card = snapshot.card;
-  const facts = [sizeText(snapshot.file.size)];
+  const facts = sizeFacts(snapshot);
   card.removeAttribute('aria-busy');
   if (result.failure) {
     card.className = 'card failed';

@@ -29,7 +29,7 @@ let workers = 1;
 let readOptions = null;
 
 let snapshots = []; // every snapshot of the page, in the order of their paths
-const known = new Map(); // path, size and time of a file given → its snapshot
+const known = new Map(); // path → the snapshots of that path
 let dataFile = null; // { name, bytes } or null for the built-in palettes
 let dataReading = null; // { dataFile, prefixLines } of the last data-file run
 let generation = 0; // raised by every option change and by removing them all
@@ -45,12 +45,19 @@ let zipping = false; // "Download all" is reading the pictures
 let pictureCount = 0; // snapshots with a picture
 let failedCount = 0; // snapshots converted without one
 
-const keyOf = (path, file) => `${file.size}:${file.lastModified}:${path}`;
+// Whether `file` at `path` was given before. The size and time of a file
+// are asked only of one whose path is known already: in Chromium each is a
+// round trip to the browser's main process.
+function isKnown(path, file) {
+  return (known.get(path) ?? []).some((snapshot) => snapshot.file.size === file.size &&
+      snapshot.file.lastModified === file.lastModified);
+}
 
 async function convert(snapshot) {
   let bytes;
   try {
     bytes = new Uint8Array(await snapshot.file.arrayBuffer());
+    snapshot.size = bytes.length;
   } catch (error) {
     return { failure: 'the file cannot be read (' + error.message + ')' };
   }
@@ -173,12 +180,14 @@ export function setDataFile(file) {
 export function addSnapshots(items) {
   const added = [];
   for (const { file, path } of items) {
-    const key = keyOf(path, file);
-    if (known.has(key)) continue;
-    const snapshot = { name: file.name, path, file, card: null, url: null, gif: null, gifName: null, empty: false };
+    if (isKnown(path, file)) continue;
+    const snapshot = {
+      name: file.name, path, file, size: null, card: null, url: null, gif: null, gifName: null, empty: false,
+    };
     snapshot.card = makeCard(snapshot, openCard);
     resetCard(snapshot);
-    known.set(key, snapshot);
+    if (known.has(path)) known.get(path).push(snapshot);
+    else known.set(path, [snapshot]);
     added.push(snapshot);
   }
   if (added.length === 0) return;
