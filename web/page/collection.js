@@ -78,9 +78,13 @@ function showResults() {
   for (const snapshot of starting) showState(snapshot, 'converting');
   starting = [];
   for (const { snapshot, result, prefixLines } of results) {
-    if (showResult(snapshot, result, prefixLines)) pictureCount++;
-    else failedCount++;
-    refreshOpenCard(snapshot);
+    try {
+      if (showResult(snapshot, result, prefixLines)) pictureCount++;
+      else failedCount++;
+      refreshOpenCard(snapshot);
+    } catch (error) {
+      showPageError('The page failed: ' + error.message + '.');
+    }
     batch.done++;
   }
   results = [];
@@ -181,13 +185,10 @@ export function addSnapshots(items) {
   const added = [];
   for (const { file, path } of items) {
     if (isKnown(path, file)) continue;
-    const snapshot = {
-      name: file.name, path, file, size: null, card: null, url: null, gif: null, gifName: null, empty: false,
-    };
+    const snapshot = { name: file.name, path, file, size: null, card: null, url: null, gif: null, gifName: null };
     snapshot.card = makeCard(snapshot, openCard);
     resetCard(snapshot);
-    if (known.has(path)) known.get(path).push(snapshot);
-    else known.set(path, [snapshot]);
+    known.set(path, [...(known.get(path) ?? []), snapshot]);
     added.push(snapshot);
   }
   if (added.length === 0) return;
