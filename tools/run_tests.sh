@@ -4,8 +4,10 @@
 #   1. builds the WebAssembly module and the page (tools/build_web.sh; web),
 #      first, so that the package test of the suite finds the page to ship;
 #   2. builds with warnings as errors and runs the whole test suite (test);
-#   3. runs the module's Node tests and the page's tests in headless Chromium
-#      against the program of step 2;
+#   3. runs the module's Node tests and the page's tests against the program
+#      of step 2: its features in headless Chromium, its conversions in
+#      Chromium, Firefox and WebKit (WebKitGTK's MiniBrowser under xvfb-run),
+#      each from file:// and from a local web server;
 #   4. builds everything in Release (tests, benchmark) with warnings as
 #      errors (release-all);
 #   5. builds the program and its tests with clang and libc++, warnings as
@@ -41,8 +43,8 @@ ctest --preset test -j "$jobs"
 echo "== Web module tests (Node)"
 MURALIS_NATIVE=build/test/muralis node --test web/tests/*.test.mjs
 
-echo "== Web page tests (Chromium)"
-ensure_packages chromium=chromium
+echo "== Web page tests (Chromium, Firefox, WebKit)"
+ensure_packages chromium=chromium firefox-esr=firefox-esr webkit2gtk-driver=WebKitWebDriver xvfb=xvfb-run xauth=xauth
 MURALIS_NATIVE=build/test/muralis node --test web/tests/browser/*.test.mjs
 
 echo "== Release build of everything, warnings as errors"
