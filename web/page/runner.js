@@ -1,6 +1,10 @@
-// Runs of the program for the page: a pool of workers, one a core up to
-// four, each holding the WebAssembly module; a run waits in line for a free
-// worker. The runs are independent of each other, so they may run in any
+// Runs of the program for the page: a pool of workers, one for every two
+// cores up to four, each holding the WebAssembly module; a run waits in line
+// for a free worker. Half the cores: the page's own thread spends about as
+// long on a snapshot's card as a worker on its run, and more workers than
+// that only held each other up (WebKit, which says 4 cores on a machine of
+// 2, converted 12 snapshots in 1.1 to 1.5 s with 4 workers, 0.4 to 1.0 s
+// with 2). The runs are independent of each other, so they may run in any
 // order and at once. Where no worker can start, the runs go one at a time on
 // the page's own thread, each in a task of its own, so that the page stays
 // responsive between them.
@@ -14,7 +18,7 @@
 // stdout, stderr, files } (files: only the ones the run made) or { failure }
 // when the run broke down. It never rejects.
 export function createRunner(sources, onFailure) {
-  const size = Math.max(1, Math.min(4, navigator.hardwareConcurrency || 2));
+  const size = Math.max(1, Math.min(4, Math.floor((navigator.hardwareConcurrency || 2) / 2)));
   const code = [sources.program, '\n;\n', sources.worker];
   const idleWorkers = [];
   const waitingRuns = []; // { message, resolve } for a worker to take
@@ -47,10 +51,13 @@ export function createRunner(sources, onFailure) {
     }
   }
 
+  let url = null; // one blob: URL for every worker
+
   function startWorker() {
     let worker;
     try {
-      worker = new Worker(URL.createObjectURL(new Blob(code, { type: 'text/javascript' })));
+      url = url || URL.createObjectURL(new Blob(code, { type: 'text/javascript' }));
+      worker = new Worker(url);
     } catch {
       return false;
     }
@@ -64,7 +71,9 @@ export function createRunner(sources, onFailure) {
       dispatch();
     };
     worker.onmessage = (event) => {
-      if (event.data.ready) {
+      if (event.data.unusable !== undefined) {
+        notStarted(slot);
+      } else if (event.data.ready) {
         slot.ready = true;
         starting--;
         ready++;

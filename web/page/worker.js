@@ -8,10 +8,13 @@
 // refuses module workers there. When no worker can start, runner.js
 // evaluates the same text on the page's thread and calls runForPage itself.
 //
-// Messages out: { ready: true } once, when the program is loaded; then for
-//               each run { status, output, stdout, stderr, files }, with only
-//               the files that the run made, or { failure } when the run
-//               itself broke down.
+// Messages out: { ready: true } once, when the program is loaded and has run
+//               once (a run without arguments, its usage screen), so that
+//               its wasm is compiled before the first snapshot comes, or
+//               { unusable } when that run broke down; then for each run
+//               { status, output, stdout, stderr, files }, with only the
+//               files that the run made, or { failure } when the run itself
+//               broke down.
 // Messages in:  { args, files }  one run: arguments and the files of its
 //                                in-memory current directory.
 
@@ -49,5 +52,6 @@ if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScop
     const { answer, transfer } = await runForPage(event.data.args, event.data.files);
     self.postMessage(answer, transfer);
   };
-  self.postMessage({ ready: true });
+  run([], {}).then(() => self.postMessage({ ready: true }),
+      (error) => self.postMessage({ unusable: String((error && error.message) || error) }));
 }
