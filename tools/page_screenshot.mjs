@@ -32,8 +32,13 @@ try {
   const elapsed = (Date.now() - started) / 1000;
   console.log(`${SAMPLES.length} samples converted in ${elapsed.toFixed(2)} s; ` +
       `the page says: ${await tab.evaluate(() => document.getElementById('progress-text').textContent)}`);
-  // Nothing keeps focus in the picture.
-  await tab.evaluate(() => document.activeElement?.blur());
+  // Every picture decoded and drawn (WebKit decodes large ones later), and
+  // nothing keeps focus in the screenshot.
+  await tab.evaluate(async () => {
+    await Promise.all(Array.from(document.querySelectorAll('#cards img[src]'), (img) => img.decode().catch(() => {})));
+    await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)));
+    document.activeElement?.blur();
+  });
   if (tab.page) {
     await tab.page.mouse.move(0, 0);
     await tab.page.screenshot({ path: path.resolve(values.out), fullPage: true });
