@@ -30,13 +30,13 @@ ensure_packages g++=g++ cmake=cmake clang-format=clang-format libgtest-dev=/usr/
 ensure_packages "libclang-rt-dev=$(clang++ -print-runtime-dir)/libclang_rt.fuzzer*.a"
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# The workflow presets' builds and test runs take their parallelism from here.
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs CTEST_PARALLEL_LEVEL=$jobs
 echo "== Web build"
 bash tools/build_web.sh
 
 echo "== Test suite"
-cmake --preset test >/dev/null
-cmake --build --preset test -j "$jobs"
-ctest --preset test -j "$jobs"
+cmake --workflow --preset test
 
 echo "== Web module tests (Node)"
 MURALIS_NATIVE=build/test/muralis node --test web/tests/*.test.mjs
@@ -50,9 +50,7 @@ cmake --preset release-all >/dev/null
 cmake --build --preset release-all -j "$jobs"
 
 echo "== clang and libc++: the unit and end-to-end tests"
-cmake --preset libcxx >/dev/null
-cmake --build --preset libcxx -j "$jobs"
-ctest --preset libcxx -j "$jobs"
+cmake --workflow --preset libcxx
 
 echo "== Fuzzing, 60 seconds a target"
 bash tools/fuzz.sh 60

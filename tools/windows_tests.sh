@@ -22,6 +22,7 @@ ensure_packages g++=g++ cmake=cmake libgtest-dev=/usr/src/googletest/CMakeLists.
     unzip=unzip
 
 jobs=$(nproc 2>/dev/null || echo 2)
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs CTEST_PARALLEL_LEVEL=$jobs
 win="$root/build/windows"
 host="$root/build/test"
 
@@ -33,9 +34,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
-echo "== Cross build of the release (mingw-w64)"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$jobs"
+echo "== Cross build of the release and its zip (mingw-w64)"
+rm -f "$win/muralis-"*"-win64.zip"
+cmake --workflow --preset windows
 imports=$(x86_64-w64-mingw32-objdump -p "$win/muralis.exe" | sed -n 's/.*DLL Name: //p' | sort)
 for dll in $imports; do
     case "${dll,,}" in
@@ -43,8 +44,6 @@ for dll in $imports; do
         *) echo "muralis.exe needs $dll beside it"; exit 1 ;;
     esac
 done
-rm -f "$win/muralis-"*"-win64.zip"
-cpack --preset windows >/dev/null
 # The listing is read whole first: unzip writes it piece by piece, and a grep
 # -q that stops at the match would end it with SIGPIPE, which pipefail counts
 # as a failure.
@@ -54,10 +53,6 @@ if [ -f build/web/muralis.html ]; then  # made by tools/build_web.sh
     unzip -p "$win/muralis-"*"-win64.zip" "*/muralis.html" | cmp -s - build/web/muralis.html ||
         { echo "the zip's muralis.html is not build/web/muralis.html"; exit 1; }
 fi
-
-echo "== Cross build of the unit tests, warnings as errors"
-cmake --preset windows-test >/dev/null
-cmake --build --preset windows-test -j "$jobs"
 
 echo "== Starting wine (a new prefix takes a while)"
 # One wine server for the whole run, started before anything else of wine
@@ -71,14 +66,12 @@ wineserver -k >/dev/null 2>&1 || true
 wineserver -p
 wineboot -i >/dev/null 2>&1 || true
 
-echo "== Unit tests under wine"
-ctest --preset windows-test -j "$jobs"
+echo "== Unit tests, cross-built with warnings as errors, under wine"
+cmake --workflow --preset windows-test
 
 echo "== End-to-end tests against muralis.exe"
-cmake --preset test >/dev/null
-cmake --build --preset test -j "$jobs"
 MURALIS_BINARY="$win/muralis.exe" MURALIS_TARGET=windows MURALIS_WRAPPER=wine \
-    ctest --preset test -L e2e -j "$jobs"
+    cmake --workflow --preset e2e
 
 echo "== Sample pictures: muralis.exe against the Linux build"
 pictures="$root/build/win-samples"
