@@ -3,16 +3,21 @@
 // WebAssembly module with its wasm inside. It needs no other file and asks
 // for nothing over the network, so it works from file:// as from a server.
 //
+// The script is main.js with the modules it imports, bundled by esbuild into
+// one classic script (a page opened from file:// cannot import modules) and
+// written for the engines of the last few years, Safari's among them.
+//
 // Usage: node web/page/make_page.mjs [MODULE.mjs [OUTPUT.html]]
 //        (default build/web/muralis.mjs and build/web/muralis.html)
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { build } from 'esbuild';
 
-const page_dir = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(page_dir, '../..');
-const module_path = path.resolve(process.argv[2] || path.join(root, 'build/web/muralis.mjs'));
-const output_path = path.resolve(process.argv[3] || path.join(path.dirname(module_path), 'muralis.html'));
+const pageDir = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(pageDir, '../..');
+const modulePath = path.resolve(process.argv[2] || path.join(root, 'build/web/muralis.mjs'));
+const outputPath = path.resolve(process.argv[3] || path.join(path.dirname(modulePath), 'muralis.html'));
 
 const read = (file) => fs.readFileSync(file, 'utf8');
 
@@ -23,7 +28,7 @@ function fail(message) {
 
 // Text that goes between <script> and </script> (or <style> and </style>)
 // as it is must not end the element early.
-function check_inline(name, text, tag) {
+function checkInline(name, text, tag) {
   if (new RegExp('</' + tag, 'i').test(text) || text.includes('<!--')) {
     fail(`${name} holds "</${tag}" or "<!--" and cannot be put inside the page as it is`);
   }
@@ -32,30 +37,44 @@ function check_inline(name, text, tag) {
 
 // A string constant for inline script: JSON, with every '<' escaped so that
 // no "</script" can appear.
-const js_string = (text) => JSON.stringify(text).replace(/</g, '\\u003c');
+const jsString = (text) => JSON.stringify(text).replace(/</g, '\\u003c');
 
-if (!fs.existsSync(module_path)) fail(`${module_path} is missing: build it with tools/build_web.sh`);
-const fflate_dir = path.join(page_dir, '..', 'node_modules', 'fflate');
-if (!fs.existsSync(fflate_dir)) fail('fflate is missing: run "npm ci" in web/');
-const fflate_version = JSON.parse(read(path.join(fflate_dir, 'package.json'))).version;
+if (!fs.existsSync(modulePath)) fail(`${modulePath} is missing: build it with tools/build_web.sh`);
+const fflateDir = path.join(pageDir, '..', 'node_modules', 'fflate');
+if (!fs.existsSync(fflateDir)) fail('fflate is missing: run "npm ci" in web/');
+const fflateVersion = JSON.parse(read(path.join(fflateDir, 'package.json'))).version;
 
-const style = check_inline('page.css', read(path.join(page_dir, 'page.css')), 'style');
+// The browsers the page is written for: the syntax of newer ones is
+// rewritten for these.
+const TARGETS = ['chrome100', 'firefox102', 'safari15'];
+
+const bundle = await build({
+  entryPoints: [path.join(pageDir, 'main.js')],
+  bundle: true,
+  format: 'iife',
+  target: TARGETS,
+  write: false,
+  legalComments: 'none',
+  logLevel: 'error',
+});
+
+const style = checkInline('page.css', read(path.join(pageDir, 'page.css')), 'style');
 const script = [
-  `/*! fflate ${fflate_version}, MIT License, Copyright (c) 2023 Arjun Barrett */`,
-  check_inline('fflate', read(path.join(fflate_dir, 'umd', 'index.js')), 'script'),
+  `/*! fflate ${fflateVersion}, MIT License, Copyright (c) 2023 Arjun Barrett */`,
+  '"use strict";',
   'const MURALIS_SOURCES = {',
-  `  module: ${js_string(read(module_path))},`,
-  `  worker: ${js_string(read(path.join(page_dir, 'worker.js')))},`,
+  `  module: ${jsString(read(modulePath))},`,
+  `  worker: ${jsString(read(path.join(pageDir, 'worker.js')))},`,
   '};',
-  check_inline('page.js', read(path.join(page_dir, 'page.js')), 'script'),
+  checkInline('the page\'s script', bundle.outputFiles[0].text, 'script'),
 ].join('\n');
 
-let html = read(path.join(page_dir, 'index.html'));
+let html = read(path.join(pageDir, 'index.html'));
 for (const [marker, text] of [['/*{{STYLE}}*/', style], ['/*{{SCRIPT}}*/', script]]) {
   if (html.split(marker).length !== 2) fail(`index.html must hold ${marker} once`);
   html = html.replace(marker, () => text);
 }
 
-fs.mkdirSync(path.dirname(output_path), { recursive: true });
-fs.writeFileSync(output_path, html);
-console.log(`make_page: ${path.relative(process.cwd(), output_path)}, ${Buffer.byteLength(html)} bytes`);
+fs.mkdirSync(path.dirname(outputPath), { recursive: true });
+fs.writeFileSync(outputPath, html);
+console.log(`make_page: ${path.relative(process.cwd(), outputPath)}, ${Buffer.byteLength(html)} bytes`);

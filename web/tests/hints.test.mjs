@@ -1,0 +1,95 @@
+// The page's hints against the native program: every message that the hints
+// table answers must still be printed by the program, word for word, for a
+// snapshot that shows it, and that card must get the hint. A reworded
+// message fails here instead of silently losing its hint.
+//
+// Run with `node --test web/tests/*.test.mjs`. MURALIS_NATIVE names the
+// native program (default build/test/muralis), from the project's root.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { HINTS, hintFor, messageFor } from '../page/hints.js';
+import { offsetAfterLines, parseReport, splitDataFileRun } from '../page/program_output.js';
+import { dataFileProbeArgs, gifNameOf } from '../page/command_line.js';
+
+const root = fileURLToPath(new URL('../..', import.meta.url));
+const nativeProgram = path.resolve(root, process.env.MURALIS_NATIVE ?? 'build/test/muralis');
+const text = fs.readFileSync(path.join(root, 'examples', 'TEXT.SNA'));
+
+// TEXT.SNA with bytes at `offset` replaced.
+function patched(offset, bytes) {
+  const copy = Buffer.from(text);
+  copy.set(bytes, offset);
+  return copy;
+}
+
+// A snapshot that makes the program print each message of the table.
+const SHOWN_BY = {
+  // Format version 3 with its memory compressed: the header's size is 0.
+  'Snapshot size 0KB not supported.': {
+    name: 'PACKED.SNA',
+    bytes: Buffer.concat([patched(16, [3]).subarray(0, 107), Buffer.from([0, 0]), Buffer.alloc(400, 0x55)]),
+  },
+  'Warning: Version 3 may not be supported correctly!': { name: 'V3.SNA', bytes: patched(16, [3]) },
+  // A name without a dot is opened with .SNA added.
+  'Cannot open {name}.SNA': { name: 'GAME', bytes: text },
+};
+
+// The native program on one snapshot, as the page runs it: { output (both
+// streams in order, from the snapshot's own line on), converted }.
+function convertNatively({ name, bytes }) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'muralis-hints-'));
+  try {
+    fs.writeFileSync(path.join(dir, name), bytes);
+    const run = (args) => {
+      const result = spawnSync(nativeProgram, args, { cwd: dir, stdio: ['ignore', 'pipe', 'pipe'] });
+      assert.equal(result.error, undefined, `cannot run ${nativeProgram}`);
+      return result;
+    };
+    // Standard error after standard output is the terminal's order for
+    // these messages, which end their lines.
+    const probe = run(dataFileProbeArgs(null)).stdout.toString();
+    const result = run(['/d', '/dev/null', name]);
+    const output = result.stdout.toString();
+    const own = output.slice(offsetAfterLines(output, splitDataFileRun(probe).prefixLines)) + result.stderr.toString();
+    return { output: own, converted: result.status === 0 && fs.existsSync(path.join(dir, gifNameOf(name))) };
+  } finally {
+    fs.rmSync(dir, { recursive: true });
+  }
+}
+
+test('every message the hints answer is printed by the program, and its card gets the hint', () => {
+  const named = HINTS.filter((hint) => hint.message !== null);
+  assert.deepEqual(named.map((hint) => hint.message).sort(), Object.keys(SHOWN_BY).sort(),
+      'each hint that answers a message has a snapshot that shows it');
+  for (const hint of named) {
+    const snapshot = SHOWN_BY[hint.message];
+    const { output, converted } = convertNatively(snapshot);
+    const message = messageFor(hint, snapshot.name);
+    assert.ok(output.includes(message), `the program prints "${message}" for ${snapshot.name}:\n${output}`);
+    const situation = { output, report: parseReport(output), converted, name: snapshot.name };
+    assert.equal(hintFor(situation), hint.text(situation), `the hint for ${snapshot.name}`);
+  }
+});
+
+test('hints from the screen report and the name, and none for a usual screen', () => {
+  const screen = (width, lines) => ({ mode: 1, width, height: lines, screenLines: lines, colours: 4 });
+  const cases = [
+    [{ report: screen(320, 200), converted: true, name: 'A.SNA' }, ''],
+    [{ report: screen(320, 0), converted: true, name: 'A.SNA' }, /^The picture is empty \(320 × 0\)/],
+    [{ report: screen(320, 1), converted: true, name: 'A.SNA' }, /^The screen is only 1 line high/],
+    [{ report: screen(320, 63), converted: true, name: 'A.SNA' }, /^The screen is only 63 lines high/],
+    [{ report: screen(320, 64), converted: true, name: 'A.SNA' }, ''],
+    [{ report: null, converted: false, name: '.A.SNA' }, /never finds names that begin with a dot/],
+    [{ report: null, converted: false, name: 'A.SNA' }, ''],
+  ];
+  for (const [situation, expected] of cases) {
+    const hint = hintFor({ output: '', ...situation });
+    if (expected === '') assert.equal(hint, '', JSON.stringify(situation));
+    else assert.match(hint, expected);
+  }
+});
