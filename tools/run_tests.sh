@@ -2,8 +2,11 @@
 # Installs what the tests need when it is missing, then, each in its own
 # build directory (CMakePresets.json):
 #   1. builds the WebAssembly module and the page (tools/build_web.sh; web),
-#      first, so that the package test of the suite finds the page to ship;
-#   2. builds with warnings as errors and runs the whole test suite (test);
+#      first: it installs emscripten and the page's npm packages, so that
+#      the test build makes the page too;
+#   2. builds with warnings as errors, the page with it, and runs the whole
+#      test suite (test), whose package test checks that the Debian package
+#      ships the page;
 #   3. runs the module's Node tests and the page's tests in headless Chromium
 #      against the program of step 2;
 #   4. builds everything in Release (tests, benchmark) with warnings as
@@ -37,6 +40,9 @@ bash tools/build_web.sh
 
 echo "== Test suite"
 cmake --workflow --preset test
+# The test preset makes the page when it can (AUTO); here it must have, or
+# the package test has not seen the page shipped.
+[ -f build/test/web/muralis.html ] || { echo "The test build made no browser page"; exit 1; }
 
 echo "== Web module tests (Node)"
 MURALIS_NATIVE=build/test/muralis node --test web/tests/*.test.mjs

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program with mingw-w64 and proves it under wine:
 #   1. muralis.exe and its release zip as they ship (build/windows), with
-#      the browser page when it has been built; the program imports no DLL
-#      but the system's;
+#      the browser page that the build makes; the program imports no DLL but
+#      the system's;
 #   2. the unit tests, cross-built with warnings as errors
 #      (build/windows-test), run under wine;
 #   3. the host's end-to-end tests (build/test) run against the shipped
@@ -15,11 +15,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 source tools/ensure_packages.sh
+source tools/web_tools.sh
 
 ensure_packages g++=g++ cmake=cmake libgtest-dev=/usr/src/googletest/CMakeLists.txt \
     libgif-dev=/usr/include/gif_lib.h groff-base=groff \
     g++-mingw-w64-x86-64-posix=x86_64-w64-mingw32-g++-posix wine=wine wine64=/usr/lib/wine/wine64 \
     unzip=unzip
+ensure_web_tools
 
 jobs=$(nproc 2>/dev/null || echo 2)
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs CTEST_PARALLEL_LEVEL=$jobs
@@ -49,10 +51,8 @@ done
 # as a failure.
 contents=$(unzip -Z1 "$win/muralis-"*"-win64.zip")
 grep -qx 'muralis-.*-win64/muralis\.exe' <<<"$contents" || { echo "no muralis.exe in the zip"; exit 1; }
-if [ -f build/web/muralis.html ]; then  # made by tools/build_web.sh
-    unzip -p "$win/muralis-"*"-win64.zip" "*/muralis.html" | cmp -s - build/web/muralis.html ||
-        { echo "the zip's muralis.html is not build/web/muralis.html"; exit 1; }
-fi
+unzip -p "$win/muralis-"*"-win64.zip" "*/muralis.html" | cmp -s - "$win/web/muralis.html" ||
+    { echo "the zip's muralis.html is not the page of the build, $win/web/muralis.html"; exit 1; }
 
 echo "== Starting wine (a new prefix takes a while)"
 # One wine server for the whole run, started before anything else of wine
