@@ -1,12 +1,12 @@
 // The MURALIS program compiled to WebAssembly, with the wasm inside, in two
 // builds of the same code that import nothing and fetch nothing:
 //
-//   muralis.mjs  an ES module, for Node and bundlers:
-//                  import { run } from './muralis.mjs';
-//                  const result = await run(['/pg', '*.SNA'], { 'GAME.SNA': bytes });
-//   muralis.js   a classic script, which defines createMuralis and run in
-//                the scope it is evaluated in (the page's worker holds it in
-//                its own code, see web/page/worker.js).
+//   muralis.mjs        an ES module, for Node and bundlers:
+//                        import { run } from './muralis.mjs';
+//                        const result = await run(['/pg', '*.SNA'], { 'GAME.SNA': bytes });
+//   muralis.script.js  a classic script, which defines createMuralis and run
+//                      in the scope it is evaluated in (the page's worker
+//                      holds it in its own code, see web/page/worker.js).
 //
 // run(args, files) runs the program's own main once, as `muralis ARGS...`
 // typed in a directory that holds `files` and nothing else, and returns a

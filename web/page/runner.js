@@ -10,13 +10,13 @@
 // responsive between them.
 //
 // createRunner(sources, onFailure) starts the workers. sources: { program,
-// worker }, the program's classic script build (muralis.js) and the worker's
-// code (worker.js) as text; onFailure(text) is told when a worker breaks
-// down after it started. Returns { size, run }: size is the number of runs
-// worth having at once, and run(args, files) runs the program with `args` in
-// an in-memory directory holding `files` and resolves to { status, output,
-// stdout, stderr, files } (files: only the ones the run made) or { failure }
-// when the run broke down. It never rejects.
+// worker }, the program's classic script build (muralis.script.js) and the
+// worker's code (worker.js) as text; onFailure(text) is told when a worker
+// breaks down after it started. Returns { size, run }: size is the number of
+// runs worth having at once, and run(args, files) runs the program with
+// `args` in an in-memory directory holding `files` and resolves to { status,
+// output, stdout, stderr, files } (files: only the ones the run made) or
+// { failure } when the run broke down. It never rejects.
 export function createRunner(sources, onFailure) {
   const size = Math.max(1, Math.min(4, Math.floor((navigator.hardwareConcurrency || 2) / 2)));
   const code = [sources.program, '\n;\n', sources.worker];

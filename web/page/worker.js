@@ -2,8 +2,8 @@
 // message, so the page stays responsive through a batch of hundreds.
 //
 // runner.js starts it from a blob: URL of one text: the program's classic
-// script build (muralis.js, which defines run) followed by this code. So the
-// worker loads no script of its own: WebKit refuses a worker's import() and
+// script build (muralis.script.js, which defines run) followed by this code.
+// So the worker loads no script of its own: WebKit refuses a worker's import() and
 // importScripts() of a blob: URL in a page opened from file://, and Chromium
 // refuses module workers there. When no worker can start, runner.js
 // evaluates the same text on the page's thread and calls runForPage itself.
