@@ -17,11 +17,8 @@ install(FILES doc/reference.md DESTINATION doc)
 include(cmake/web_page.cmake)
 muralis_install_web_page(.)
 
+# The settings of the zip alone; the shared ones and include(CPack) are in
+# CMakeLists.txt.
 set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME muralis)
-set(CPACK_PACKAGE_VENDOR "The MURALIS authors")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION}.0)
 set(CPACK_PACKAGE_FILE_NAME muralis-${PROJECT_VERSION}.0-win64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-set(CPACK_STRIP_FILES ON)
-include(CPack)

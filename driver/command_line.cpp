@@ -11,6 +11,7 @@
 #include "platform/dir_search.h"
 #include "platform/file_facts.h"
 #include "platform/path_syntax.h"
+#include "snapshot/prepare_screen.h"
 #include "snapshot/screen_image.h"
 
 namespace {

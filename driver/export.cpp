@@ -5,6 +5,7 @@
 #include "gif/gif_writer.h"
 #include "snapshot/geometry.h"
 #include "snapshot/screen_image.h"
+#include "snapshot/screen_state.h"
 
 namespace {
 

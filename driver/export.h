@@ -10,6 +10,7 @@ class ScreenImage;
 // 1 after any failure, its message printed.
 int write_gif(const ScreenImage& image, const char* name);
 
-// Writes the image part of the open GIF file, pulling every pixel through
-// fetch_pixel. Returns 0, or 1 after printing its message.
+// Writes the image part of the open GIF file, the whole picture, handing the
+// encoder its rows as fetch_row gives them. Returns 0, or 1 after printing
+// its message.
 int write_image_data();

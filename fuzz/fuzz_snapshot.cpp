@@ -21,7 +21,9 @@
 #include "gif_check.h"
 #include "snapshot/geometry.h"
 #include "snapshot/palette.h"
+#include "snapshot/prepare_screen.h"
 #include "snapshot/screen_image.h"
+#include "snapshot/screen_state.h"
 #include "snapshot_model.h"
 
 namespace {

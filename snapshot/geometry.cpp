@@ -3,10 +3,9 @@
 #include <cstring>
 
 #include "snapshot/screen_image.h"
+#include "snapshot/screen_state.h"
 
 namespace {
-
-ScreenGeometry geometry;
 
 struct ModeConstants {
     int16_t pixel_p_byte;
@@ -77,8 +76,7 @@ FetchLayout layout;
 uint8_t row_pens[65536];
 uint8_t byte_pens[256 * MAX_BYTE_WIDTH];
 
-void prepare_fetch() {
-    const ScreenGeometry& g = geometry;
+void prepare_fetch(const ScreenGeometry& g) {
     FetchLayout& t = layout;
     t.hfactor = static_cast<unsigned>(g.hfactor);
     t.vfactor = static_cast<unsigned>(g.vfactor);
@@ -118,21 +116,8 @@ uint16_t row_start(uint16_t y) {
 
 }  // namespace
 
-const ScreenGeometry& screen_geometry() {
-    return geometry;
-}
-
-void set_screen_factors(int16_t hfactor, int16_t vfactor) {
-    geometry.hfactor = hfactor;
-    geometry.vfactor = vfactor;
-}
-
-void set_screen_mode(uint8_t mode) {
-    geometry.scr_mode = mode;
-}
-
 void derive_geometry(ScreenImage& image) {
-    ScreenGeometry& g = geometry;
+    ScreenGeometry g = screen_geometry();  // the factors and the mode as stored
     const uint8_t* const crtc = crtc_regs();
     g.scr_offset = static_cast<int16_t>((crtc[12] & 3) * 512 + crtc[13] * 2);
     g.overscan = (crtc[12] & 0x0C) == 0x0C ? 1 : 0;
@@ -151,7 +136,8 @@ void derive_geometry(ScreenImage& image) {
     // At most 8 * 510 * 10 = 40800 and 127 * 32 * 10 = 40640: unsigned 16-bit.
     image.width = static_cast<uint16_t>(g.pixel_p_byte * g.horiz_chars * g.hfactor);
     image.height = static_cast<uint16_t>(g.vert_chars * g.raster_p_char * g.vfactor);
-    prepare_fetch();
+    set_screen_geometry(g);
+    prepare_fetch(g);
 }
 
 int fetch_pixel(uint16_t x, uint16_t y) {

@@ -6,32 +6,13 @@
 #include <iostream>
 
 #include "platform/binary_input.h"
-#include "snapshot/geometry.h"
+#include "snapshot/screen_state.h"
 
 namespace {
-
-uint8_t registers[18];
-uint8_t* buffer = nullptr;  // in the current ScreenImage's buffer_block
 
 constexpr int BLOCK_SIZE = 16384;
 
 }  // namespace
-
-const uint8_t* crtc_regs() {
-    return registers;
-}
-
-const uint8_t* screen_buffer() {
-    return buffer;
-}
-
-void set_crtc_regs(const uint8_t* regs) {
-    std::memcpy(registers, regs, sizeof registers);
-}
-
-void set_screen_buffer(uint8_t* screen) {
-    buffer = screen;
-}
 
 ScreenImage::ScreenImage(int colour, int hfactor, int vfactor)
     : palette(colour != 0 ? &palette_colour() : &palette_green()) {
@@ -41,7 +22,7 @@ ScreenImage::ScreenImage(int colour, int hfactor, int vfactor)
 ScreenImage::~ScreenImage() {
     if (buffer_block == nullptr) return;
     // The screen buffer points into the block and must not outlive it.
-    buffer = nullptr;
+    set_screen_buffer(nullptr);
     std::free(buffer_block);
 }
 
@@ -86,10 +67,13 @@ int load_snapshot(ScreenImage& image, const char* path) {
     input.seek(47);
     for (uint8_t& ink : image.inks) ink = static_cast<uint8_t>(input.read_byte() & 0x1F);
     int mode = input.read_byte() & 3;
-    set_screen_mode(static_cast<uint8_t>(mode == 3 ? 0 : mode));
+    const uint8_t scr_mode = static_cast<uint8_t>(mode == 3 ? 0 : mode);
+    set_screen_mode(scr_mode);
 
     input.seek(67);
+    uint8_t registers[18];
     for (uint8_t& reg : registers) reg = static_cast<uint8_t>(input.read_byte());
+    set_crtc_regs(registers);
 
     input.seek(107);
     int low = input.read_byte();
@@ -105,9 +89,10 @@ int load_snapshot(ScreenImage& image, const char* path) {
         input.read_byte();
         for (uint8_t& value : image.mode_bytes) value = static_cast<uint8_t>(input.read_byte() & 3);
     } else {
-        for (uint8_t& value : image.mode_bytes) value = screen_geometry().scr_mode;
+        for (uint8_t& value : image.mode_bytes) value = scr_mode;
     }
 
+    uint8_t* const buffer = screen_buffer_to_fill();
     long base = ((registers[12] >> 4) & 3) * BLOCK_SIZE;
     input.seek(256 + base);
     if (read_block(input, buffer) != 0) {
@@ -120,15 +105,5 @@ int load_snapshot(ScreenImage& image, const char* path) {
         std::cerr << "ERROR reading snapshot file.\n";
         return 1;
     }
-    return 0;
-}
-
-int prepare_screen(ScreenImage& image, const char* path) {
-    if (alloc_aligned(2 * BLOCK_SIZE, image.buffer_block, buffer) != 0) {
-        std::cerr << "ERROR: Cannot allocate memory\n";
-        return 1;
-    }
-    if (load_snapshot(image, path) != 0) return 1;
-    derive_geometry(image);
     return 0;
 }

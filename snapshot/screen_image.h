@@ -3,7 +3,9 @@
 // A snapshot holds the gate array's inks and mode, the 18 CRTC registers and
 // the RAM. The reader keeps the inks, the mode and the registers, and copies
 // the 32 KB of RAM a screen can occupy (the 16 KB page at the screen base and
-// the 16 KB after it) into a heap buffer that the record owns.
+// the 16 KB after it) into the screen buffer, which lies in a heap block
+// that the record owns. The mode, the registers and the buffer are the
+// program-wide state of screen_state.h.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +21,7 @@ class ScreenImage {
     // palette_green, and stores the two factors (0 to 10, 0 meaning the
     // mode's default) into screen_geometry. Sets nothing else.
     ScreenImage(int colour, int hfactor, int vfactor);
-    // Releases buffer_block.
+    // Releases buffer_block, and with it the screen buffer.
     ~ScreenImage();
     ScreenImage(const ScreenImage&) = delete;
     ScreenImage& operator=(const ScreenImage&) = delete;
@@ -33,24 +35,6 @@ class ScreenImage {
     uint8_t mode_bytes[6] = {};
     void* buffer_block = nullptr;
 };
-
-// The 18 CRTC registers R0 to R17 of the snapshot being converted:
-// program-wide, stored by the reader.
-const uint8_t* crtc_regs();
-// 32768 bytes inside the current ScreenImage's buffer_block: the 16 KB page
-// at the screen base, then the 16 KB after it (wrapping at 64 KB); null
-// without a screen.
-const uint8_t* screen_buffer();
-
-// Store the registers (18 bytes) and the screen buffer (32768 bytes, or
-// null) as the reader does, for a screen that comes from memory instead of
-// a file. The buffer must outlive its use.
-void set_crtc_regs(const uint8_t* regs);
-void set_screen_buffer(uint8_t* buffer);
-
-// Allocates the screen buffer, loads the snapshot at path and derives the
-// geometry. Returns 0, or 1 after printing its message on standard error.
-int prepare_screen(ScreenImage& image, const char* path);
 
 // Reads and checks the snapshot at path into image, crtc_regs,
 // screen_geometry.scr_mode and screen_buffer (which must exist). Returns 0,

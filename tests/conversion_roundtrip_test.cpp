@@ -11,6 +11,7 @@
 #include "console_capture.h"
 #include "driver/export.h"
 #include "snapshot/geometry.h"
+#include "snapshot/prepare_screen.h"
 #include "snapshot/screen_image.h"
 #include "test_support.h"
 

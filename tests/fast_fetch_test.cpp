@@ -12,6 +12,7 @@
 #include "screen_address.h"
 #include "snapshot/geometry.h"
 #include "snapshot/screen_image.h"
+#include "snapshot/screen_state.h"
 
 namespace {
 

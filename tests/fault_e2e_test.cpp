@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "console_capture.h"
+#include "snapshot/prepare_screen.h"
 #include "snapshot/screen_image.h"
+#include "snapshot/screen_state.h"
 #include "test_support.h"
 
 namespace {

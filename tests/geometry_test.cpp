@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "snapshot/screen_image.h"
+#include "snapshot/screen_state.h"
 
 namespace {
 

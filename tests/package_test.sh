@@ -2,7 +2,8 @@
 # Unpacks the Debian package in the directory $1 (package_build.sh made it
 # from the build tree $2) into a temporary root and runs the installed
 # binary: the usage screen, status 1. The package's changelog must begin with
-# the package's version. The browser page is in it exactly when it was built.
+# the package's version. The browser page is in it exactly when the build has
+# one.
 set -u
 build=$2
 if ! command -v dpkg-deb >/dev/null 2>&1; then
@@ -19,15 +20,17 @@ for f in usr/bin/muralis usr/share/man/man1/muralis.1.gz usr/share/doc/muralis/c
     usr/share/doc/muralis/changelog.gz; do
     [ -f "$work/root/$f" ] || { echo "missing in the package: $f"; exit 1; }
 done
-# The browser page goes in when it was built (cmake/web_page.cmake), as it is.
-page=$(sed -n 's/^MURALIS_WEB_PAGE:FILEPATH=//p' "$build/CMakeCache.txt")
-source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
-[ -n "$page" ] || page=$source_dir/build/web/muralis.html
-if [ -f "$page" ]; then
+# The browser page goes in, as it is, exactly when the build has one
+# (cmake/web_page.cmake): the one it made or the one it was given.
+page=$(sed -n 's/^MURALIS_INSTALLED_WEB_PAGE:INTERNAL=//p' "$build/CMakeCache.txt")
+if [ -n "$page" ]; then
     cmp "$page" "$work/root/usr/share/muralis/muralis.html" || {
         echo "the package's usr/share/muralis/muralis.html is not $page"; exit 1; }
+    echo "the package holds the browser page $page"
 elif [ -e "$work/root/usr/share/muralis" ]; then
-    echo "usr/share/muralis in the package, but no page was built"; exit 1
+    echo "usr/share/muralis in the package, but the build has no page"; exit 1
+else
+    echo "no browser page in this build, none in the package"
 fi
 version=$(dpkg-deb --field "$deb" Version)
 entry=$(gzip -dc "$work/root/usr/share/doc/muralis/changelog.gz" | head -n 1)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs each for the given number of seconds
-# (default 60) on a fresh copy of its seed corpus in fuzz/. Any crash, broken
-# property, leak or hang fails the run; the input that caused it is kept in
-# build/fuzz/artifacts/. Usage: bash tools/fuzz.sh [seconds] [target...]
+# (default 60) on a fresh copy of its seed corpus from fuzz/corpus/, made in
+# build/fuzz/corpus/, so that the inputs it finds never land in the source
+# tree. Any crash, broken property, leak or hang fails the run; the input
+# that caused it is kept in build/fuzz/artifacts/.
+# Usage: bash tools/fuzz.sh [seconds] [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,14 +25,14 @@ cmake --build --preset fuzz -j "$jobs" --target "${targets[@]}"
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-mkdir -p build/fuzz/artifacts
+mkdir -p build/fuzz/artifacts build/fuzz/corpus
 for target in "${targets[@]}"; do
     # A snapshot is 64 KB and more; data files and encoder inputs stay small.
     case $target in
         fuzz_snapshot) max_len=140000 ;;
         *) max_len=8192 ;;
     esac
-    corpus=fuzz/corpus-$target
+    corpus=build/fuzz/corpus/$target
     rm -rf "$corpus"
     cp -r "fuzz/corpus/$target" "$corpus"
     echo "== $target: $seconds s"

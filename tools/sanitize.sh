@@ -13,6 +13,5 @@ ensure_packages g++=g++ cmake=cmake libgtest-dev=/usr/include/gtest/gtest.h \
 # The test preset makes every report fatal, also in the muralis processes
 # that the end-to-end tests start (ASAN_OPTIONS, UBSAN_OPTIONS).
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs CTEST_PARALLEL_LEVEL=$jobs
+cmake --workflow --preset asan

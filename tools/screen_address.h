@@ -1,9 +1,9 @@
 // Where a screen pixel lives in the snapshot's RAM and which bits of its
 // byte hold its pen: a plain transcription of the video hardware's address
 // arithmetic, written apart from the program's pixel fetch on purpose. The
-// fast-fetch test and the snapshot fuzzer hold fetch_pixel against it; the
-// sample maker and the benchmark place their pictures into RAM with it. Not
-// part of the program.
+// fast-fetch test holds fetch_row and fetch_pixel against it, the snapshot
+// fuzzer fetch_pixel; the sample maker and the benchmark place their
+// pictures into RAM with it. Not part of the program.
 #pragma once
 
 #include <cstdint>

@@ -12,10 +12,9 @@ ensure_packages g++=g++ cmake=cmake valgrind=valgrind libgtest-dev=/usr/include/
     libgif-dev=/usr/include/gif_lib.h
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake --preset test >/dev/null
-cmake --build --preset test -j "$jobs"
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs CTEST_PARALLEL_LEVEL=$jobs
 
 # Read by the tests' run of the binary: the command put in front of it.
 export MURALIS_WRAPPER="valgrind --quiet --error-exitcode=99 --leak-check=full \
 --errors-for-leak-kinds=definite,indirect,possible --show-leak-kinds=definite,indirect,possible"
-ctest --preset test -j "$jobs" -L e2e
+cmake --workflow --preset e2e

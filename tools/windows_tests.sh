@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program with mingw-w64 and proves it under wine:
 #   1. muralis.exe and its release zip as they ship (build/windows), with
-#      the browser page when it has been built; the program imports no DLL
-#      but the system's;
+#      the browser page that the build makes; the program imports no DLL but
+#      the system's;
 #   2. the unit tests, cross-built with warnings as errors
 #      (build/windows-test), run under wine;
 #   3. the host's end-to-end tests (build/test) run against the shipped
@@ -15,13 +15,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 source tools/ensure_packages.sh
+source tools/web_tools.sh
 
 ensure_packages g++=g++ cmake=cmake libgtest-dev=/usr/src/googletest/CMakeLists.txt \
     libgif-dev=/usr/include/gif_lib.h groff-base=groff \
     g++-mingw-w64-x86-64-posix=x86_64-w64-mingw32-g++-posix wine=wine wine64=/usr/lib/wine/wine64 \
     unzip=unzip
+ensure_web_tools
 
 jobs=$(nproc 2>/dev/null || echo 2)
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs CTEST_PARALLEL_LEVEL=$jobs
 win="$root/build/windows"
 host="$root/build/test"
 
@@ -33,9 +36,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
-echo "== Cross build of the release (mingw-w64)"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$jobs"
+echo "== Cross build of the release and its zip (mingw-w64)"
+rm -f "$win/muralis-"*"-win64.zip"
+cmake --workflow --preset windows
 imports=$(x86_64-w64-mingw32-objdump -p "$win/muralis.exe" | sed -n 's/.*DLL Name: //p' | sort)
 for dll in $imports; do
     case "${dll,,}" in
@@ -43,21 +46,13 @@ for dll in $imports; do
         *) echo "muralis.exe needs $dll beside it"; exit 1 ;;
     esac
 done
-rm -f "$win/muralis-"*"-win64.zip"
-cpack --preset windows >/dev/null
 # The listing is read whole first: unzip writes it piece by piece, and a grep
 # -q that stops at the match would end it with SIGPIPE, which pipefail counts
 # as a failure.
 contents=$(unzip -Z1 "$win/muralis-"*"-win64.zip")
 grep -qx 'muralis-.*-win64/muralis\.exe' <<<"$contents" || { echo "no muralis.exe in the zip"; exit 1; }
-if [ -f build/web/muralis.html ]; then  # made by tools/build_web.sh
-    unzip -p "$win/muralis-"*"-win64.zip" "*/muralis.html" | cmp -s - build/web/muralis.html ||
-        { echo "the zip's muralis.html is not build/web/muralis.html"; exit 1; }
-fi
-
-echo "== Cross build of the unit tests, warnings as errors"
-cmake --preset windows-test >/dev/null
-cmake --build --preset windows-test -j "$jobs"
+unzip -p "$win/muralis-"*"-win64.zip" "*/muralis.html" | cmp -s - "$win/web/muralis.html" ||
+    { echo "the zip's muralis.html is not the page of the build, $win/web/muralis.html"; exit 1; }
 
 echo "== Starting wine (a new prefix takes a while)"
 # One wine server for the whole run, started before anything else of wine
@@ -71,14 +66,12 @@ wineserver -k >/dev/null 2>&1 || true
 wineserver -p
 wineboot -i >/dev/null 2>&1 || true
 
-echo "== Unit tests under wine"
-ctest --preset windows-test -j "$jobs"
+echo "== Unit tests, cross-built with warnings as errors, under wine"
+cmake --workflow --preset windows-test
 
 echo "== End-to-end tests against muralis.exe"
-cmake --preset test >/dev/null
-cmake --build --preset test -j "$jobs"
 MURALIS_BINARY="$win/muralis.exe" MURALIS_TARGET=windows MURALIS_WRAPPER=wine \
-    ctest --preset test -L e2e -j "$jobs"
+    cmake --workflow --preset e2e
 
 echo "== Sample pictures: muralis.exe against the Linux build"
 pictures="$root/build/win-samples"

@@ -1,10 +1,12 @@
-
-// muralis.mjs: the MURALIS program compiled to WebAssembly, as an ES module
-// for Node, bundlers and browser Web Workers. It imports nothing and fetches
-// nothing: the wasm is inside this file.
+// The MURALIS program compiled to WebAssembly, with the wasm inside, in two
+// builds of the same code that import nothing and fetch nothing:
 //
-//   import { run } from './muralis.mjs';
-//   const result = await run(['/pg', '*.SNA'], { 'GAME.SNA': bytes });
+//   muralis.mjs        an ES module, for Node and bundlers:
+//                        import { run } from './muralis.mjs';
+//                        const result = await run(['/pg', '*.SNA'], { 'GAME.SNA': bytes });
+//   muralis.script.js  a classic script, which defines createMuralis and run
+//                      in the scope it is evaluated in (the page's worker
+//                      holds it in its own code, see web/page/worker.js).
 //
 // run(args, files) runs the program's own main once, as `muralis ARGS...`
 // typed in a directory that holds `files` and nothing else, and returns a
@@ -32,11 +34,6 @@
 // the next; the wasm is compiled once, at the first run. Runs may overlap.
 // A crash of the program (which never happens on any input we know) rejects
 // the promise with an Error.
-//
-// In a page opened from file://, Chromium refuses a module worker started
-// from a blob: URL, and a worker's import() of a blob: URL that the page
-// made; a classic worker can import() this file from a blob: URL that it
-// made itself, or from a data: URL.
 
 const wasmCache = {};
 
@@ -149,7 +146,7 @@ function readFiles(FS) {
   return sorted;
 }
 
-export async function run(args, files) {
+async function run(args, files) {
   files = checkInput(args, files);
   const stdout = new ByteSink();
   const stderr = new ByteSink();

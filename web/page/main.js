@@ -5,8 +5,8 @@
 // all again.
 //
 // make_page.mjs bundles this module and those it imports into the page,
-// after the constant MURALIS_SOURCES: { module, worker }, the program's
-// WebAssembly module and the worker's code as text.
+// after the constant MURALIS_SOURCES: { program, worker }, the program's
+// classic script build and the worker's code as text (see runner.js).
 import { refitPictures } from './cards.js';
 import { addSnapshots, allSnapshots, convertAll, downloadPictures, initCollection, removeAll, setDataFile }
   from './collection.js';

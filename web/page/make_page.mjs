@@ -1,6 +1,7 @@
 // Writes the page: one self-contained HTML file holding the page's HTML, CSS
-// and script, the zip writer (fflate, from web/node_modules) and the program's
-// WebAssembly module with its wasm inside. It needs no other file and asks
+// and script, the zip writer (fflate, from web/node_modules) and the program
+// with its wasm inside, in its classic script build (muralis.script.js,
+// beside MODULE.mjs), for the page's worker. It needs no other file and asks
 // for nothing over the network, so it works from file:// as from a server.
 //
 // The script is main.js with the modules it imports, bundled by esbuild into
@@ -39,7 +40,14 @@ function checkInline(name, text, tag) {
 // no "</script" can appear.
 const jsString = (text) => JSON.stringify(text).replace(/</g, '\\u003c');
 
-if (!fs.existsSync(modulePath)) fail(`${modulePath} is missing: build it with tools/build_web.sh`);
+// The classic script build of the same program, from the same link.
+const programPath = modulePath.replace(/\.mjs$/, '.script.js');
+for (const file of [modulePath, programPath]) {
+  if (!fs.existsSync(file)) fail(`${file} is missing: build it with tools/build_web.sh`);
+}
+if (!read(programPath).includes('data:application/octet-stream;base64,')) {
+  fail(`${programPath} holds no wasm: build it again with tools/build_web.sh`);
+}
 const fflateDir = path.join(pageDir, '..', 'node_modules', 'fflate');
 if (!fs.existsSync(fflateDir)) fail('fflate is missing: run "npm ci" in web/');
 const fflateVersion = JSON.parse(read(path.join(fflateDir, 'package.json'))).version;
@@ -63,7 +71,7 @@ const script = [
   `/*! fflate ${fflateVersion}, MIT License, Copyright (c) 2023 Arjun Barrett */`,
   '"use strict";',
   'const MURALIS_SOURCES = {',
-  `  module: ${jsString(read(modulePath))},`,
+  `  program: ${jsString(read(programPath))},`,
   `  worker: ${jsString(read(path.join(pageDir, 'worker.js')))},`,
   '};',
   checkInline('the page\'s script', bundle.outputFiles[0].text, 'script'),

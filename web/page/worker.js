@@ -1,31 +1,26 @@
-// The page's worker: runs the program off the page's thread, one run() of the
-// WebAssembly module per message, so the page stays responsive through a batch
-// of hundreds.
+// The page's worker: runs the program off the page's thread, one run() per
+// message, so the page stays responsive through a batch of hundreds.
 //
-// It is a classic worker started from a blob: URL because Chromium refuses
-// module workers on a page opened from file://; the module is an ES module, so
-// the worker imports it through a blob: URL of its own.
+// runner.js starts it from a blob: URL of one text: the program's classic
+// script build (muralis.script.js, which defines run) followed by this code.
+// So the worker loads no script of its own: WebKit refuses a worker's import() and
+// importScripts() of a blob: URL in a page opened from file://, and Chromium
+// refuses module workers there. When no worker can start, runner.js
+// evaluates the same text on the page's thread and calls runForPage itself.
 //
-// Messages in:  { type: 'init', source }   the module's JavaScript text, once
-//               { args, files }            one run: arguments and the files of
-//                                          its in-memory current directory
-// Messages out: { status, output, stdout, stderr, files } for each run, with
-//               only the files that the run made, or { failure } when the
-//               run itself broke down.
-'use strict';
+// Messages out: { ready: true } once, when the program is loaded and has run
+//               once (a run without arguments, its usage screen), so that
+//               its wasm is compiled before the first snapshot comes, or
+//               { unusable } when that run broke down; then for each run
+//               { status, output, stdout, stderr, files }, with only the
+//               files that the run made, or { failure } when the run itself
+//               broke down.
+// Messages in:  { args, files }  one run: arguments and the files of its
+//                                in-memory current directory.
 
-let module_run = null;
-
-self.onmessage = async (event) => {
-  const message = event.data;
-  if (message.type === 'init') {
-    const url = URL.createObjectURL(new Blob([message.source], { type: 'text/javascript' }));
-    module_run = import(url).then((module) => module.run);
-    return;
-  }
-  const { args, files } = message;
+// One run: the answer, and the buffers that can be handed over with it.
+async function runForPage(args, files) {
   try {
-    const run = await module_run;
     const result = await run(args, files);
     // Copies into buffers of their own, which can be handed over without a
     // copy and never hold on to a whole instance's memory.
@@ -39,14 +34,24 @@ self.onmessage = async (event) => {
     for (const [name, bytes] of Object.entries(result.files)) {
       if (bytes !== null && !Object.prototype.hasOwnProperty.call(files, name)) made[name] = own(bytes);
     }
-    self.postMessage({
+    const answer = {
       status: result.status,
       output: own(result.output),
       stdout: own(result.stdout),
       stderr: own(result.stderr),
       files: made,
-    }, transfer);
+    };
+    return { answer, transfer };
   } catch (error) {
-    self.postMessage({ failure: String((error && error.message) || error) });
+    return { answer: { failure: String((error && error.message) || error) }, transfer: [] };
   }
-};
+}
+
+if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
+  self.onmessage = async (event) => {
+    const { answer, transfer } = await runForPage(event.data.args, event.data.files);
+    self.postMessage(answer, transfer);
+  };
+  run([], {}).then(() => self.postMessage({ ready: true }),
+      (error) => self.postMessage({ unusable: String((error && error.message) || error) }));
+}

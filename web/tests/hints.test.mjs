@@ -3,29 +3,20 @@
 // snapshot that shows it, and that card must get the hint. A reworded
 // message fails here instead of silently losing its hint.
 //
-// Run with `node --test web/tests/*.test.mjs`. MURALIS_NATIVE names the
-// native program (default build/test/muralis), from the project's root.
+// Run with `node --test web/tests/*.test.mjs`; helpers.mjs names the native
+// program (MURALIS_NATIVE).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { HINTS, hintFor, messageFor } from '../page/hints.js';
 import { offsetAfterLines, parseReport, splitDataFileRun } from '../page/program_output.js';
 import { dataFileProbeArgs, gifNameOf } from '../page/command_line.js';
+import { example, nativeProgram, patched } from './helpers.mjs';
 
-const root = fileURLToPath(new URL('../..', import.meta.url));
-const nativeProgram = path.resolve(root, process.env.MURALIS_NATIVE ?? 'build/test/muralis');
-const text = fs.readFileSync(path.join(root, 'examples', 'TEXT.SNA'));
-
-// TEXT.SNA with bytes at `offset` replaced.
-function patched(offset, bytes) {
-  const copy = Buffer.from(text);
-  copy.set(bytes, offset);
-  return copy;
-}
+const text = example('TEXT.SNA');
 
 // A snapshot that makes the program print each message of the table.
 const SHOWN_BY = {

@@ -2,23 +2,16 @@
 // a directory of the same files must give the same exit status, the same bytes
 // on both streams, in the same order, and the same files, GIF bytes included.
 //
-// Run with `node --test web/tests/*.test.mjs`. MURALIS_NATIVE names the native program
-// (default build/test/muralis) and MURALIS_WEB_MODULE the module (default
-// build/web/muralis.mjs); both paths are from the project's root.
+// Run with `node --test web/tests/*.test.mjs`; helpers.mjs names the native
+// program and the module (MURALIS_NATIVE, MURALIS_WEB_MODULE).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { pathToFileURL } from 'node:url';
+import { example as exampleBytes, modulePath, patched, runNative } from './helpers.mjs';
 
-const root = fileURLToPath(new URL('../..', import.meta.url));
-const nativeProgram = path.resolve(root, process.env.MURALIS_NATIVE ?? 'build/test/muralis');
-const modulePath = path.resolve(root, process.env.MURALIS_WEB_MODULE ?? 'build/web/muralis.mjs');
 const { run } = await import(pathToFileURL(modulePath).href);
 
-const example = (name) => new Uint8Array(fs.readFileSync(path.join(root, 'examples', name)));
+const example = (name) => new Uint8Array(exampleBytes(name));
 const SAMPLES = {
   'BARS.SNA': example('BARS.SNA'),
   'FINE.SNA': example('FINE.SNA'),
@@ -27,13 +20,6 @@ const SAMPLES = {
 };
 const WARM_DAT = example('VESTRA.DAT');
 const text = (s) => new TextEncoder().encode(s);
-
-// TEXT.SNA with the header's bytes at offset replaced.
-function patched(offset, bytes) {
-  const copy = SAMPLES['TEXT.SNA'].slice();
-  copy.set(bytes, offset);
-  return copy;
-}
 
 // Some bytes that are not a snapshot, the same on every run.
 function junk(length) {
@@ -54,62 +40,6 @@ const BAD_DAT = text(
   'RGB_PAL_COLOUR 7\n' +
   'KEYTAB_UK = &, %, 0x\n' +
   '"open string\n');
-
-function writeTree(dir, files) {
-  for (const [name, value] of Object.entries(files)) {
-    const target = path.join(dir, name);
-    if (value === null) {
-      fs.mkdirSync(target, { recursive: true });
-    } else {
-      fs.mkdirSync(path.dirname(target), { recursive: true });
-      fs.writeFileSync(target, value);
-    }
-  }
-}
-
-const byteOrder = (a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b));
-
-// Every file under dir as relative path -> Buffer, null for an empty folder.
-function readTree(dir) {
-  const found = {};
-  const walk = (folder, prefix) => {
-    const names = fs.readdirSync(folder);
-    if (names.length === 0 && prefix !== '') found[prefix.slice(0, -1)] = null;
-    for (const name of names) {
-      const full = path.join(folder, name);
-      if (fs.statSync(full).isDirectory()) walk(full, prefix + name + '/');
-      else found[prefix + name] = fs.readFileSync(full);
-    }
-  };
-  walk(dir, '');
-  return Object.fromEntries(Object.keys(found).sort(byteOrder).map((k) => [k, found[k]]));
-}
-
-// The native program, called as `muralis`, run twice in fresh directories
-// holding files: once with the streams apart, once with both into one file
-// as a terminal shows them.
-function runNative(args, files) {
-  const apart = fs.mkdtempSync(path.join(os.tmpdir(), 'muralis-web-'));
-  const together = fs.mkdtempSync(path.join(os.tmpdir(), 'muralis-web-'));
-  try {
-    writeTree(apart, files);
-    writeTree(together, files);
-    const first = spawnSync(nativeProgram, args, { cwd: apart, argv0: 'muralis',
-                                                    stdio: ['ignore', 'pipe', 'pipe'] });
-    assert.equal(first.error, undefined, `cannot run ${nativeProgram}`);
-    const combined = path.join(os.tmpdir(), `muralis-web-${process.pid}.out`);
-    const fd = fs.openSync(combined, 'w');
-    spawnSync(nativeProgram, args, { cwd: together, argv0: 'muralis', stdio: ['ignore', fd, fd] });
-    fs.closeSync(fd);
-    const output = fs.readFileSync(combined);
-    fs.rmSync(combined);
-    return { status: first.status, stdout: first.stdout, stderr: first.stderr, output,
-             files: readTree(apart) };
-  } finally {
-    fs.rmSync(apart, { recursive: true, force: true });
-    fs.rmSync(together, { recursive: true, force: true });
-  }
-}
 
 // The result of run with every byte array as a Buffer, to compare whole.
 function comparable(result) {

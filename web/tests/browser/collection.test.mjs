@@ -5,20 +5,14 @@
 // its bytes.
 //
 // Run with `node --test web/tests/browser/collection.test.mjs` after
-// tools/build_web.sh. MURALIS_NATIVE names the native program (default
-// build/test/muralis).
+// tools/build_web.sh; helpers.mjs names the programs.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { root, launch_chromium, open_page } from './chromium.mjs';
+import { converted, example, launchEngine, root, runNative, scratchFolder } from '../helpers.mjs';
 
-const nativeProgram = path.resolve(root, process.env.MURALIS_NATIVE ?? 'build/test/muralis');
-const example = (name) => fs.readFileSync(path.join(root, 'examples', name));
-
-const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'muralis-collection-test-'));
+const scratch = scratchFolder();
 function folderOf(name, files) {
   const folder = path.join(scratch, name);
   fs.mkdirSync(folder);
@@ -37,28 +31,25 @@ const SORTED = ['a.sna', 'b_1.sna', 'GAME_1.SNA', 'GAME_2.SNA', 'Game_3.sna', 'G
 
 let chromium;
 before(async () => {
-  chromium = await launch_chromium();
+  chromium = await launchEngine('chromium');
 });
 after(async () => {
   await chromium?.close();
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-// Runs `body(page)` in a new tab, and checks that it saw no problem.
+// Runs `body(page, tab)` in a new tab (page: puppeteer's), and checks that it
+// saw no problem.
 async function inTab(options, body) {
-  const tab = await open_page(chromium.browser, options);
+  const tab = await chromium.open(undefined, options);
   try {
-    await body(tab.page);
-    assert.deepEqual(tab.problems, []);
+    await body(tab.page, tab);
+    assert.deepEqual(await tab.problems(), []);
   } finally {
-    await tab.page.close();
+    await tab.close();
   }
 }
 
-async function converted(page, count) {
-  await page.waitForFunction((n) => document.querySelectorAll('#cards .card').length === n &&
-      !document.querySelector('#cards .card[aria-busy]'), { timeout: 60000 }, count);
-}
 
 const cardNames = (page) => page.$$eval('#cards .card', (cards) => cards.map((card) =>
   card.querySelector('.card-name').textContent));
@@ -69,24 +60,24 @@ const shownNames = (page) => page.$$eval('#cards .card', (cards) => cards
     .map((card) => card.querySelector('.card-name').textContent));
 
 test('cards in the order people sort names, also as more come', async () => {
-  await inTab({}, async (page) => {
+  await inTab({}, async (page, tab) => {
     const files = folderOf('named', NAMED);
     const chooser = await page.$('#snapshots');
     // Any file can be chosen (no accept list): a snapshot is told by its content.
     assert.equal(await page.$eval('#snapshots', (input) => input.hasAttribute('accept')), false);
     await chooser.uploadFile(...files.filter((file) => !/GAME_2|b_1/.test(file)));
-    await converted(page, SORTED.length - 2);
+    await converted(tab, SORTED.length - 2);
     await chooser.uploadFile(...files);
-    await converted(page, SORTED.length);
+    await converted(tab, SORTED.length);
     assert.deepEqual(await cardNames(page), SORTED);
     assert.match(await page.$eval('#progress-text', (node) => node.textContent), /^2 of 2 done: 6 pictures, 1 failed/);
   });
 });
 
 test('compact view and only failed, with the keyboard alone, at 360 px and dark', async () => {
-  await inTab({ width: 360, height: 800, scheme: 'dark' }, async (page) => {
+  await inTab({ width: 360, height: 800, scheme: 'dark' }, async (page, tab) => {
     await (await page.$('#snapshots')).uploadFile(...folderOf('views', NAMED));
-    await converted(page, SORTED.length);
+    await converted(tab, SORTED.length);
 
     // Tab reaches the view control; arrow keys choose the compact view.
     await page.click('h1');
@@ -160,9 +151,9 @@ test('compact view and only failed, with the keyboard alone, at 360 px and dark'
 });
 
 test('only failed says so when none failed', async () => {
-  await inTab({}, async (page) => {
+  await inTab({}, async (page, tab) => {
     await (await page.$('#snapshots')).uploadFile(path.join(root, 'examples', 'TEXT.SNA'));
-    await converted(page, 1);
+    await converted(tab, 1);
     await page.select('#view', 'failed');
     assert.deepEqual(await shownNames(page), []);
     assert.equal(await page.$eval('#none-failed', (node) => node.getClientRects().length > 0), true);
@@ -173,9 +164,9 @@ test('only failed says so when none failed', async () => {
 const MANY = Object.fromEntries(Array.from({ length: 60 }, (_, n) => [`T${n + 1}.SNA`, example('TEXT.SNA')]));
 
 test('pictures decoded only near the view, every download link ready', async () => {
-  await inTab({}, async (page) => {
+  await inTab({}, async (page, tab) => {
     await (await page.$('#snapshots')).uploadFile(...folderOf('many', MANY));
-    await converted(page, 60);
+    await converted(tab, 60);
     const withPicture = () => page.$$eval('#cards .card', (cards) => cards
         .filter((card) => card.querySelector('.card-picture img').hasAttribute('src'))
         .map((card) => card.querySelector('.card-name').textContent));
@@ -187,9 +178,9 @@ test('pictures decoded only near the view, every download link ready', async () 
     await page.waitForFunction(() => document.querySelector('#cards .card:last-child img[src]') &&
         !document.querySelector('#cards .card:first-child img[src]'));
     // Far from the view or not, every card's link holds the native GIF.
-    const run = spawnSync(nativeProgram, ['/d', '/dev/null', 'T1.SNA'], { cwd: path.join(scratch, 'many') });
+    const run = runNative(['/d', '/dev/null', 'T1.SNA'], { 'T1.SNA': example('TEXT.SNA') });
     assert.equal(run.status, 0);
-    const gif = fs.readFileSync(path.join(scratch, 'many', 'T1.GIF'));
+    const gif = run.files['T1.GIF'];
     const links = await page.$$eval('#cards a.card-download', (nodes) => Promise.all(nodes.map(async (link) =>
       Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer())))));
     assert.equal(links.length, 60);
@@ -198,7 +189,7 @@ test('pictures decoded only near the view, every download link ready', async () 
 });
 
 test('each conversion reads the file again: an option change, a file gone', async () => {
-  await inTab({}, async (page) => {
+  await inTab({}, async (page, tab) => {
     const files = folderOf('again', { 'KEEP.SNA': example('TEXT.SNA'), 'GONE.SNA': example('BARS.SNA') });
     // Counts the reads of a chosen file.
     await page.evaluate(() => {
@@ -210,11 +201,11 @@ test('each conversion reads the file again: an option change, a file gone', asyn
       };
     });
     await (await page.$('#snapshots')).uploadFile(...files);
-    await converted(page, 2);
+    await converted(tab, 2);
     assert.equal(await page.evaluate(() => window.fileReads), 2);
     fs.rmSync(files[1]);
     await page.click('input[name=palette][value=green]');
-    await converted(page, 2);
+    await converted(tab, 2);
     assert.equal(await page.evaluate(() => window.fileReads), 4);
     const facts = await page.$$eval('#cards .card', (cards) => cards.map((card) => [
       card.querySelector('.card-name').textContent, card.classList.contains('failed'),

@@ -1,56 +1,27 @@
-// The page in a real browser: Debian's Chromium, headless, opens the built
-// page from file:// and is given snapshots through the file chooser and by a
-// drop, and folders of them, also with the page served over HTTP. Every card
-// must show what the native program prints for the same command line, and
-// every download must hold the native program's GIF bytes, through the
-// palette, a factor, a data file and "download all". No console error and no
-// request beyond the page itself is allowed.
+// The page's features in a real browser: Debian's Chromium, headless, opens
+// the built page from file:// and is given snapshots through the file
+// chooser and by a drop, and folders of them, also with the page served over
+// HTTP. Every card must show what the native program prints for the same
+// command line, and every download must hold the native program's GIF bytes,
+// through the palette, a factor, a data file and "download all". No console
+// error and no request beyond the page itself is allowed. The conversions in
+// the other engines are in engines.test.mjs.
 //
-// Run with `node --test web/tests/browser/page.test.mjs` after tools/build_web.sh.
-// MURALIS_NATIVE names the native program (default build/test/muralis).
+// Run with `node --test web/tests/browser/page.test.mjs` after
+// tools/build_web.sh; helpers.mjs names the programs.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
 import { unzipSync } from 'fflate';
-import { root, page_path, launch_chromium, open_page } from './chromium.mjs';
+import {
+  FIXTURES, SAMPLES, checkCards, converted, launchEngine, pagePath, readCards, runNative, scratchFolder, servePage,
+} from '../helpers.mjs';
 
-const native_program = path.resolve(root, process.env.MURALIS_NATIVE ?? 'build/test/muralis');
-
-const SAMPLES = ['BARS.SNA', 'FINE.SNA', 'TEXT.SNA', 'WIDE.SNA'];
-const example = (name) => fs.readFileSync(path.join(root, 'examples', name));
-
-// TEXT.SNA with bytes at `offset` replaced.
-function patched(offset, bytes) {
-  const copy = Buffer.from(example('TEXT.SNA'));
-  copy.set(bytes, offset);
-  return copy;
-}
-
-const FILES = {
-  ...Object.fromEntries(SAMPLES.map((name) => [name, example(name)])),
-  'BAD.SNA': Buffer.from('this is no snapshot\n'),
-  // Format version 3 with its memory compressed: the header's size is 0.
-  'PACKED.SNA': Buffer.concat([patched(16, [3]).subarray(0, 107), Buffer.from([0, 0]), Buffer.alloc(400, 0x55)]),
-  // R6 = 2: two character rows, the part of a split screen a snapshot holds.
-  'SPLIT.SNA': patched(67 + 6, [2]),
-  // R6 = 0: no character row at all, an empty picture.
-  'EMPTY.SNA': patched(67 + 6, [0]),
-  'CUT.SNA': example('TEXT.SNA').subarray(0, 10000),
-  // Its GIF has the name of TEXT.SNA's.
-  'TEXT.COPY.SNA': example('TEXT.SNA'),
-  'WARN.DAT': Buffer.concat([example('VESTRA.DAT'), Buffer.from('FOO = 1\n')]),
-  'A.SNA': example('TEXT.SNA'),
-  'b.sna': example('BARS.SNA'),
-};
 const CHOSEN = [...SAMPLES, 'BAD.SNA'];
 const DROPPED = ['PACKED.SNA', 'SPLIT.SNA', 'EMPTY.SNA', 'CUT.SNA', 'TEXT.COPY.SNA'];
 
-const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'muralis-page-test-'));
-for (const [name, bytes] of Object.entries(FILES)) fs.writeFileSync(path.join(scratch, name), bytes);
+const scratch = scratchFolder(FIXTURES);
 // A folder of snapshots, one in a subfolder, and a file that is none.
 const FOLDER = path.join(scratch, 'collection');
 fs.mkdirSync(path.join(FOLDER, 'sub'), { recursive: true });
@@ -59,31 +30,22 @@ fs.copyFileSync(path.join(scratch, 'b.sna'), path.join(FOLDER, 'sub', 'b.sna'));
 fs.writeFileSync(path.join(FOLDER, 'notes.txt'), 'not a snapshot\n');
 const IN_FOLDER = ['collection/A.SNA', 'collection/sub/b.sna'];
 
-// The native program run as `muralis ARGS` in a directory of `names` from
-// FILES: { status, output (both streams as a terminal shows them), gifs }.
+// The native program run as `muralis ARGS` in a folder of `names` from
+// FIXTURES: { status, output (both streams as a terminal shows them), gifs }.
 function native(args, names) {
-  const dir = fs.mkdtempSync(path.join(scratch, 'run-'));
-  for (const name of names) fs.copyFileSync(path.join(scratch, name), path.join(dir, name));
-  const output_path = path.join(scratch, 'output');
-  const fd = fs.openSync(output_path, 'w');
-  const result = spawnSync(native_program, args, { cwd: dir, stdio: ['ignore', fd, fd] });
-  fs.closeSync(fd);
-  assert.equal(result.error, undefined, `cannot run ${native_program}`);
-  const gifs = {};
-  for (const name of fs.readdirSync(dir)) {
-    if (name.endsWith('.GIF')) gifs[name] = fs.readFileSync(path.join(dir, name));
-  }
-  fs.rmSync(dir, { recursive: true });
-  return { status: result.status, output: fs.readFileSync(output_path, 'utf8'), gifs };
+  const run = runNative(args, Object.fromEntries(names.map((name) => [name, FIXTURES[name]])));
+  const gifs = Object.fromEntries(Object.entries(run.files).filter(([name]) => name.endsWith('.GIF')));
+  return { status: run.status, output: run.output.toString(), gifs };
 }
 
 let chromium;
+let tab;
 let page;
-let problems;
 
 before(async () => {
-  chromium = await launch_chromium();
-  ({ page, problems } = await open_page(chromium.browser));
+  chromium = await launchEngine('chromium');
+  tab = await chromium.open();
+  page = tab.page;
 });
 
 after(async () => {
@@ -91,66 +53,18 @@ after(async () => {
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-// Waits until the page shows `count` cards and has converted them all.
-async function converted(count, on = page) {
-  await on.waitForFunction((n) => document.querySelectorAll('#cards .card').length === n &&
-      !document.querySelector('#cards .card[aria-busy]'), { timeout: 60000 }, count);
-}
-
-// What every card shows, with the bytes behind its download link.
-function read_cards(on = page) {
-  return on.$$eval('#cards .card', (nodes) => Promise.all(nodes.map(async (card) => {
-    const link = card.querySelector('a.card-download');
-    const hint = card.querySelector('.card-hint');
-    const bytes = link.hidden ? null :
-        Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer()));
-    return {
-      name: card.querySelector('.card-name').textContent,
-      failed: card.classList.contains('failed'),
-      output: card.querySelector('.card-output').textContent,
-      errors: Array.from(card.querySelectorAll('.msg-error'), (span) => span.textContent),
-      hint: hint.hidden ? '' : hint.textContent,
-      download: link.hidden ? null : link.download,
-      bytes,
-    };
-  })));
-}
-
-// Each card against the native program run with the page's options on the
-// snapshot alone (and the data file): the text from the progress line on,
-// the GIF's name and bytes, or no download after a failure. A card of a
-// snapshot found in a folder is named by its path in the folder.
-async function check_cards(names, option_args, data_name = null, on = page) {
-  const cards = await read_cards(on);
-  assert.deepEqual(cards.map((card) => card.name), [...names].sort());
-  for (const card of cards) {
-    const name = path.basename(card.name);
-    const run = native([...option_args, '/d', data_name ?? '/dev/null', name],
-        data_name ? [name, data_name] : [name]);
-    const own = run.output.slice(run.output.indexOf(`\n${name} -> `) + 1).replace(/\n+$/, '\n');
-    assert.equal(card.output, own, `the messages of ${card.name}`);
-    const gif_names = Object.keys(run.gifs);
-    if (run.status === 0) {
-      assert.equal(card.failed, false, `${card.name} converted`);
-      assert.deepEqual([card.download], gif_names);
-      assert.ok(Buffer.from(card.bytes).equals(run.gifs[card.download]), `the GIF bytes of ${card.name}`);
-    } else {
-      assert.equal(card.failed, true, `${card.name} failed`);
-      assert.equal(card.download, null);
-      assert.deepEqual(gif_names, []);
-    }
-  }
-  return Object.fromEntries(cards.map((card) => [card.name, card]));
-}
+// The cards of `on` against the native program (helpers.mjs).
+const check_cards = (names, option_args, data_name = null, on = tab) =>
+  checkCards(on, names, option_args, FIXTURES, data_name);
 
 test('the page is one file under 1 MB', () => {
-  assert.ok(fs.statSync(page_path).size < 1000000, `${page_path} is ${fs.statSync(page_path).size} bytes`);
+  assert.ok(fs.statSync(pagePath).size < 1000000, `${pagePath} is ${fs.statSync(pagePath).size} bytes`);
 });
 
 test('snapshots given through the file chooser, a bad one among them', async () => {
   const chooser = await page.$('#snapshots');
   await chooser.uploadFile(...CHOSEN.map((name) => path.join(scratch, name)));
-  await converted(CHOSEN.length);
+  await converted(tab, CHOSEN.length);
   const cards = await check_cards(CHOSEN, []);
   assert.deepEqual(cards['BAD.SNA'].errors, ['ERROR: Not a Snapshot file.', 'ERROR converting BAD.SNA']);
   assert.equal(cards['BARS.SNA'].download, 'BARS.GIF');
@@ -179,7 +93,7 @@ test('snapshots given through the file chooser, a bad one among them', async () 
 });
 
 test('snapshots dropped on the page join the others, with a sentence under known failures', async () => {
-  const dropped = DROPPED.map((name) => ({ name, bytes: Array.from(FILES[name]) }));
+  const dropped = DROPPED.map((name) => ({ name, bytes: Array.from(FIXTURES[name]) }));
   await page.evaluate((files) => {
     const transfer = new DataTransfer();
     for (const { name, bytes } of files) transfer.items.add(new File([new Uint8Array(bytes)], name));
@@ -188,7 +102,7 @@ test('snapshots dropped on the page join the others, with a sentence under known
       target.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
     }
   }, dropped);
-  await converted(CHOSEN.length + DROPPED.length);
+  await converted(tab, CHOSEN.length + DROPPED.length);
   assert.equal(await page.$eval('#drop-overlay', (node) => node.hidden), true);
   const cards = await check_cards([...CHOSEN, ...DROPPED], []);
   assert.match(cards['PACKED.SNA'].output, /Snapshot size 0KB not supported\./);
@@ -206,13 +120,13 @@ const ALL = [...CHOSEN, ...DROPPED];
 
 test('the green palette converts every snapshot again', async () => {
   await page.click('input[name=palette][value=green]');
-  await converted(ALL.length);
+  await converted(tab, ALL.length);
   await check_cards(ALL, ['/pg']);
 });
 
 test('a horizontal factor converts every snapshot again', async () => {
   await page.select('#hfactor', '3');
-  await converted(ALL.length);
+  await converted(tab, ALL.length);
   const cards = await check_cards(ALL, ['/pg', '/h', '3']);
   assert.match(cards['TEXT.SNA'].output, /width=960 \(320\*3\)/);
 });
@@ -220,7 +134,7 @@ test('a horizontal factor converts every snapshot again', async () => {
 test('a data file: its lines and warnings shown once, its palette in every picture', async () => {
   const chooser = await page.$('#datafile');
   await chooser.uploadFile(path.join(scratch, 'WARN.DAT'));
-  await converted(ALL.length);
+  await converted(tab, ALL.length);
   const panel = await page.$eval('#datafile-report', (node) => ({
     hidden: node.hidden,
     text: node.querySelector('pre').textContent,
@@ -234,14 +148,14 @@ test('a data file: its lines and warnings shown once, its palette in every pictu
 
   // The colour palette of the data file differs from the built-in one.
   await page.click('input[name=palette][value=colour]');
-  await converted(ALL.length);
+  await converted(tab, ALL.length);
   const cards = await check_cards(ALL, ['/h', '3'], 'WARN.DAT');
   const built_in = native(['/h', '3', '/d', '/dev/null', 'TEXT.SNA'], ['TEXT.SNA']).gifs['TEXT.GIF'];
   assert.ok(!Buffer.from(cards['TEXT.SNA'].bytes).equals(built_in));
 
   // Without it again, the built-in palettes.
   await page.click('#datafile-remove');
-  await converted(ALL.length);
+  await converted(tab, ALL.length);
   assert.equal(await page.$eval('#datafile-report', (node) => node.hidden), true);
   await check_cards(ALL, ['/h', '3']);
 });
@@ -255,7 +169,7 @@ test('download all: one zip of every picture, none replacing another', async () 
   const deadline = Date.now() + 30000;
   while (!fs.existsSync(zip_path) && Date.now() < deadline) await new Promise((done) => setTimeout(done, 100));
   const entries = unzipSync(fs.readFileSync(zip_path));
-  const cards = (await read_cards()).filter((card) => card.bytes);
+  const cards = (await readCards(tab)).filter((card) => card.bytes);
   const expected = {
     'BARS.GIF': 'BARS.SNA', 'EMPTY.GIF': 'EMPTY.SNA', 'FINE.GIF': 'FINE.SNA', 'SPLIT.GIF': 'SPLIT.SNA',
     'TEXT.GIF': 'TEXT.COPY.SNA', 'TEXT (2).GIF': 'TEXT.SNA', 'WIDE.GIF': 'WIDE.SNA',
@@ -296,40 +210,35 @@ test('at 360 px wide nothing runs off the side', async () => {
 });
 
 test('a folder chosen: its .SNA files, in its subfolders too', async () => {
-  const tab = await open_page(chromium.browser);
+  const folderTab = await chromium.open();
   try {
-    const chooser = await tab.page.$('#folder');
-    await chooser.uploadFile(FOLDER);
-    await converted(IN_FOLDER.length, tab.page);
-    const cards = await check_cards(IN_FOLDER, [], null, tab.page);
+    await folderTab.choose('#folder', [FOLDER]);
+    await converted(folderTab, IN_FOLDER.length);
+    const cards = await check_cards(IN_FOLDER, [], null, folderTab);
     assert.equal(cards['collection/sub/b.sna'].download, 'b.GIF');
-    assert.deepEqual(tab.problems, []);
+    assert.deepEqual(await folderTab.problems(), []);
   } finally {
-    await tab.page.close();
+    await folderTab.close();
   }
 });
 
 test('from a web server, a folder dropped on the page', async () => {
-  const html = fs.readFileSync(page_path);
-  const server = http.createServer((request, response) => {
-    response.setHeader('Content-Type', 'text/html; charset=utf-8');
-    response.end(html);
-  });
-  await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
-  const tab = await open_page(chromium.browser, { url: `http://127.0.0.1:${server.address().port}/muralis.html` });
+  const server = await servePage();
+  const folderTab = await chromium.open(server.url('/muralis.html'));
   try {
     // A real drop, as the browser delivers one from the desktop.
-    const session = await tab.page.createCDPSession();
+    const session = await folderTab.page.createCDPSession();
     const data = { items: [], files: [FOLDER, path.join(scratch, 'BAD.SNA')], dragOperationsMask: 1 };
     for (const type of ['dragEnter', 'dragOver', 'drop']) {
       await session.send('Input.dispatchDragEvent', { type, x: 200, y: 200, data });
     }
-    await converted(IN_FOLDER.length + 1, tab.page);
-    await check_cards([...IN_FOLDER, 'BAD.SNA'], [], null, tab.page);
-    assert.deepEqual(tab.problems, []);
+    await converted(folderTab, IN_FOLDER.length + 1);
+    await check_cards([...IN_FOLDER, 'BAD.SNA'], [], null, folderTab);
+    assert.deepEqual(await folderTab.problems(), []);
+    assert.deepEqual(server.requests, ['/muralis.html']);
   } finally {
-    await tab.page.close();
-    server.close();
+    await folderTab.close();
+    await server.close();
   }
 });
 
@@ -337,23 +246,24 @@ test('an option changed in the middle of a batch: every card ends with the new o
   const many = path.join(scratch, 'many');
   fs.mkdirSync(many);
   for (let n = 10; n < 50; n++) fs.copyFileSync(path.join(scratch, 'TEXT.SNA'), path.join(many, `T${n}.SNA`));
-  const tab = await open_page(chromium.browser);
+  const folderTab = await chromium.open();
   try {
-    await (await tab.page.$('#folder')).uploadFile(many);
-    await tab.page.waitForFunction(() => document.querySelectorAll('#cards .card:not([aria-busy])').length > 0);
-    await tab.page.click('input[name=palette][value=green]');
-    await converted(40, tab.page);
+    await folderTab.choose('#folder', [many]);
+    await folderTab.waitFor(() => document.querySelectorAll('#cards .card:not([aria-busy])').length > 0);
+    await folderTab.page.click('input[name=palette][value=green]');
+    await converted(folderTab, 40);
     const green = native(['/pg', '/d', '/dev/null', 'TEXT.SNA'], ['TEXT.SNA']).gifs['TEXT.GIF'];
-    const cards = await read_cards(tab.page);
+    const cards = await readCards(folderTab);
     assert.equal(cards.length, 40);
     for (const card of cards) assert.ok(Buffer.from(card.bytes).equals(green), `${card.name} in green`);
-    assert.match(await tab.page.$eval('#progress-text', (node) => node.textContent), /^40 of 40 done: 40 pictures/);
-    assert.deepEqual(tab.problems, []);
+    assert.match(await folderTab.page.$eval('#progress-text', (node) => node.textContent),
+        /^40 of 40 done: 40 pictures/);
+    assert.deepEqual(await folderTab.problems(), []);
   } finally {
-    await tab.page.close();
+    await folderTab.close();
   }
 });
 
-test('no console error and no request beyond the page', () => {
-  assert.deepEqual(problems, []);
+test('no console error and no request beyond the page', async () => {
+  assert.deepEqual(await tab.problems(), []);
 });
