@@ -6,9 +6,17 @@
 // text. Pure functions of their arguments.
 
 // A comparator of paths for the language(s) `locales` (a BCP 47 tag or a
-// list of them, as Intl takes them; the page gives the browser's own).
+// list of them, as Intl takes them; the page gives the browser's own). A
+// list that Intl refuses (WebKit on a system whose locale is C says "C")
+// gives the default language's order.
 export function makePathOrder(locales) {
-  const collator = new Intl.Collator(locales, { numeric: true });
+  let collator;
+  try {
+    collator = new Intl.Collator(locales, { numeric: true });
+  } catch (error) {
+    if (!(error instanceof RangeError)) throw error;
+    collator = new Intl.Collator(undefined, { numeric: true });
+  }
   return (a, b) => {
     if (a === b) return 0;
     const partsA = a.split('/');

@@ -104,6 +104,9 @@ test('cards in the order people sort names: numbers as numbers, either case toge
   assert.deepEqual([composed, decomposed].sort(order), [decomposed, composed]);
   assert.deepEqual([decomposed, composed].sort(order), [decomposed, composed]);
   assert.equal(order('A.SNA', 'A.SNA'), 0);
+  // A language that Intl refuses (WebKit's on a system in the C locale)
+  // still gives numbers as numbers.
+  assert.deepEqual(['GAME_10.SNA', 'GAME_2.SNA'].sort(makePathOrder(['C'])), ['GAME_2.SNA', 'GAME_10.SNA']);
 });
 
 test('new snapshots merged into the sorted list in place, the list left as it was', () => {
