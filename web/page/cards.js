@@ -69,9 +69,27 @@ export function makeCard(snapshot, openCard) {
   return card;
 }
 
+// Calls fn() once `img` is not loading (at once if it is not): Firefox
+// reports a picture whose load is cut off, by taking its src away or
+// revoking its URL, as corrupt.
+function afterLoad(img, fn) {
+  if (img.complete) {
+    fn();
+    return;
+  }
+  const done = () => {
+    img.removeEventListener('load', done);
+    img.removeEventListener('error', done);
+    fn();
+  };
+  img.addEventListener('load', done);
+  img.addEventListener('error', done);
+}
+
 // Lets go of the snapshot's picture.
 export function forgetPicture(snapshot) {
-  if (snapshot.url) URL.revokeObjectURL(snapshot.url);
+  const url = snapshot.url;
+  if (url) afterLoad(pictureOf(snapshot), () => URL.revokeObjectURL(url));
   snapshot.url = null;
   snapshot.gif = null;
   snapshot.gifName = null;
@@ -95,8 +113,11 @@ function showPicture(snapshot, show) {
       img.src = snapshot.url;
     }
   } else if (img.hasAttribute('src')) {
-    img.removeAttribute('src');
-    img.alt = '';
+    afterLoad(img, () => {
+      if (img.getAttribute('src') === snapshot.url && !snapshot.empty && isNear(snapshot.card)) return;
+      img.removeAttribute('src');
+      img.alt = '';
+    });
   }
 }
 
