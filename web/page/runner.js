@@ -1,13 +1,15 @@
-// Runs of the program for the page: a pool of workers, one for every two
-// cores up to four, each holding the WebAssembly module; a run waits in line
-// for a free worker. Half the cores: the page's own thread spends about as
-// long on a snapshot's card as a worker on its run, and more workers than
-// that only held each other up (WebKit, which says 4 cores on a machine of
-// 2, converted 12 snapshots in 1.1 to 1.5 s with 4 workers, 0.4 to 1.0 s
-// with 2). The runs are independent of each other, so they may run in any
-// order and at once. Where no worker can start, the runs go one at a time on
-// the page's own thread, each in a task of its own, so that the page stays
-// responsive between them.
+// Runs of the program for the page: a pool of two workers (one on a
+// single core), each holding the WebAssembly module; a run waits in line for
+// a free worker. Two, whatever the cores: the page's own thread spends
+// nearly as long on a snapshot's card (about 3 ms) as a worker on its run
+// (about 4 ms), so a third worker would only wait for the page; and
+// navigator.hardwareConcurrency is no guide (WebKit says 4 on a machine of
+// 2, and converted 12 snapshots in 1.1 to 1.5 s with 4 workers, 0.4 to
+// 1.0 s with 2; on 2 cores Chromium and Firefox convert 300 about a fifth
+// faster with 2 workers than with 1). The runs are independent of each
+// other, so they may run in any order and at once. Where no worker can
+// start, the runs go one at a time on the page's own thread, each in a task
+// of its own, so that the page stays responsive between them.
 //
 // createRunner(sources, onFailure) starts the workers. sources: { program,
 // worker }, the program's classic script build (muralis.script.js) and the
@@ -18,7 +20,7 @@
 // output, stdout, stderr, files } (files: only the ones the run made) or
 // { failure } when the run broke down. It never rejects.
 export function createRunner(sources, onFailure) {
-  const size = Math.max(1, Math.min(4, Math.floor((navigator.hardwareConcurrency || 2) / 2)));
+  const size = Math.min(2, navigator.hardwareConcurrency || 2);
   const code = [sources.program, '\n;\n', sources.worker];
   const idleWorkers = [];
   const waitingRuns = []; // { message, resolve } for a worker to take
