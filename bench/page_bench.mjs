@@ -19,7 +19,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { ENGINES, launchEngine, serve } from '../web/tests/helpers.mjs';
+import { ENGINES, launchEngine } from '../web/tests/support/engines.mjs';
+import { serve } from '../web/tests/support/server.mjs';
 
 const [nativeArgument, pageArgument, countText, ...engineArgs] = process.argv.slice(2);
 const nativeProgram = path.resolve(nativeArgument);

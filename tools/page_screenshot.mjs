@@ -11,7 +11,10 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import { SAMPLES, converted, launchEngine, root } from '../web/tests/helpers.mjs';
+import { converted } from '../web/tests/support/cards.mjs';
+import { launchEngine } from '../web/tests/support/engines.mjs';
+import { SAMPLES } from '../web/tests/support/fixtures.mjs';
+import { root } from '../web/tests/support/paths.mjs';
 
 const { values } = parseArgs({
   options: {

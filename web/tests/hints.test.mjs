@@ -3,8 +3,8 @@
 // snapshot that shows it, and that card must get the hint. A reworded
 // message fails here instead of silently losing its hint.
 //
-// Run with `node --test web/tests/*.test.mjs`; helpers.mjs names the native
-// program (MURALIS_NATIVE).
+// Run with `node --test web/tests/*.test.mjs`; support/paths.mjs names the
+// native program (MURALIS_NATIVE).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -14,7 +14,8 @@ import path from 'node:path';
 import { HINTS, hintFor, messageFor } from '../page/hints.js';
 import { offsetAfterLines, parseReport, splitDataFileRun } from '../page/program_output.js';
 import { dataFileProbeArgs, gifNameOf } from '../page/command_line.js';
-import { example, nativeProgram, patched } from './helpers.mjs';
+import { example, patched } from './support/fixtures.mjs';
+import { nativeProgram } from './support/paths.mjs';
 
 const text = example('TEXT.SNA');
 

@@ -2,12 +2,14 @@
 // a directory of the same files must give the same exit status, the same bytes
 // on both streams, in the same order, and the same files, GIF bytes included.
 //
-// Run with `node --test web/tests/*.test.mjs`; helpers.mjs names the native
-// program and the module (MURALIS_NATIVE, MURALIS_WEB_MODULE).
+// Run with `node --test web/tests/*.test.mjs`; support/paths.mjs names the
+// native program and the module (MURALIS_NATIVE, MURALIS_WEB_MODULE).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
-import { example as exampleBytes, modulePath, patched, runNative } from './helpers.mjs';
+import { example as exampleBytes, patched } from './support/fixtures.mjs';
+import { runNative } from './support/native.mjs';
+import { modulePath } from './support/paths.mjs';
 
 const { run } = await import(pathToFileURL(modulePath).href);
 

@@ -5,12 +5,16 @@
 // its bytes.
 //
 // Run with `node --test web/tests/browser/collection.test.mjs` after
-// tools/build_web.sh; helpers.mjs names the programs.
+// tools/build_web.sh; support/paths.mjs names the programs.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { converted, example, launchEngine, root, runNative, scratchFolder } from '../helpers.mjs';
+import { converted } from '../support/cards.mjs';
+import { launchEngine } from '../support/engines.mjs';
+import { example, scratchFolder } from '../support/fixtures.mjs';
+import { runNative } from '../support/native.mjs';
+import { root } from '../support/paths.mjs';
 
 const scratch = scratchFolder();
 function folderOf(name, files) {

@@ -14,15 +14,17 @@
 //
 // Run with `node --test web/tests/browser/engines.test.mjs` after
 // tools/build_web.sh; MURALIS_ENGINES picks engines (default: all three, as
-// "chromium,firefox,webkit"), and helpers.mjs names the programs.
+// "chromium,firefox,webkit"), and support/paths.mjs names the programs.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {
-  ENGINES, ENGINE_LIMITS, FIXTURES, checkCards, converted, launchEngine, pageUrl, runNative, scratchFolder,
-  servePage,
-} from '../helpers.mjs';
+import { checkCards, converted } from '../support/cards.mjs';
+import { ENGINES, ENGINE_LIMITS, launchEngine } from '../support/engines.mjs';
+import { FIXTURES, scratchFolder } from '../support/fixtures.mjs';
+import { runNative } from '../support/native.mjs';
+import { pageUrl } from '../support/paths.mjs';
+import { servePage } from '../support/server.mjs';
 
 const engines = (process.env.MURALIS_ENGINES ?? ENGINES.join(',')).split(',').filter(Boolean);
 const GIVEN = ['BARS.SNA', 'FINE.SNA', 'TEXT.SNA', 'WIDE.SNA', 'BAD.SNA', 'PACKED.SNA', 'SPLIT.SNA', 'EMPTY.SNA',

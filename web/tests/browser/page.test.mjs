@@ -8,15 +8,18 @@
 // the other engines are in engines.test.mjs.
 //
 // Run with `node --test web/tests/browser/page.test.mjs` after
-// tools/build_web.sh; helpers.mjs names the programs.
+// tools/build_web.sh; support/paths.mjs names the programs.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { unzipSync } from 'fflate';
-import {
-  FIXTURES, SAMPLES, checkCards, converted, launchEngine, pagePath, readCards, runNative, scratchFolder, servePage,
-} from '../helpers.mjs';
+import { checkCards, converted, readCards } from '../support/cards.mjs';
+import { launchEngine } from '../support/engines.mjs';
+import { FIXTURES, SAMPLES, scratchFolder } from '../support/fixtures.mjs';
+import { runNative } from '../support/native.mjs';
+import { pagePath } from '../support/paths.mjs';
+import { servePage } from '../support/server.mjs';
 
 const CHOSEN = [...SAMPLES, 'BAD.SNA'];
 const DROPPED = ['PACKED.SNA', 'SPLIT.SNA', 'EMPTY.SNA', 'CUT.SNA', 'TEXT.COPY.SNA'];
@@ -53,7 +56,7 @@ after(async () => {
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-// The cards of `on` against the native program (helpers.mjs).
+// The cards of `on` against the native program (support/cards.mjs).
 const check_cards = (names, option_args, data_name = null, on = tab) =>
   checkCards(on, names, option_args, FIXTURES, data_name);
 
