@@ -57,8 +57,8 @@ after(async () => {
 });
 
 // The cards of `on` against the native program (support/cards.mjs).
-const check_cards = (names, option_args, data_name = null, on = tab) =>
-  checkCards(on, names, option_args, FIXTURES, data_name);
+const checkCardsOf = (names, optionArgs, dataName = null, on = tab) =>
+  checkCards(on, names, optionArgs, FIXTURES, dataName);
 
 test('the page is one file under 1 MB', () => {
   assert.ok(fs.statSync(pagePath).size < 1000000, `${pagePath} is ${fs.statSync(pagePath).size} bytes`);
@@ -68,7 +68,7 @@ test('snapshots given through the file chooser, a bad one among them', async () 
   const chooser = await page.$('#snapshots');
   await chooser.uploadFile(...CHOSEN.map((name) => path.join(scratch, name)));
   await converted(tab, CHOSEN.length);
-  const cards = await check_cards(CHOSEN, []);
+  const cards = await checkCardsOf(CHOSEN, []);
   assert.deepEqual(cards['BAD.SNA'].errors, ['ERROR: Not a Snapshot file.', 'ERROR converting BAD.SNA']);
   assert.equal(cards['BARS.SNA'].download, 'BARS.GIF');
   assert.equal(cards['BARS.SNA'].hint, '');
@@ -107,7 +107,7 @@ test('snapshots dropped on the page join the others, with a sentence under known
   }, dropped);
   await converted(tab, CHOSEN.length + DROPPED.length);
   assert.equal(await page.$eval('#drop-overlay', (node) => node.hidden), true);
-  const cards = await check_cards([...CHOSEN, ...DROPPED], []);
+  const cards = await checkCardsOf([...CHOSEN, ...DROPPED], []);
   assert.match(cards['PACKED.SNA'].output, /Snapshot size 0KB not supported\./);
   assert.match(cards['PACKED.SNA'].hint, /compressed \(format version 3\).*can save it uncompressed/);
   assert.equal(cards['SPLIT.SNA'].failed, false);
@@ -124,13 +124,13 @@ const ALL = [...CHOSEN, ...DROPPED];
 test('the green palette converts every snapshot again', async () => {
   await page.click('input[name=palette][value=green]');
   await converted(tab, ALL.length);
-  await check_cards(ALL, ['/pg']);
+  await checkCardsOf(ALL, ['/pg']);
 });
 
 test('a horizontal factor converts every snapshot again', async () => {
   await page.select('#hfactor', '3');
   await converted(tab, ALL.length);
-  const cards = await check_cards(ALL, ['/pg', '/h', '3']);
+  const cards = await checkCardsOf(ALL, ['/pg', '/h', '3']);
   assert.match(cards['TEXT.SNA'].output, /width=960 \(320\*3\)/);
 });
 
@@ -147,20 +147,20 @@ test('a data file: its lines and warnings shown once, its palette in every pictu
   assert.equal(panel.hidden, false);
   assert.equal(panel.text, run.output.slice(run.output.indexOf('DATA: Using ')).replace(/\n+$/, '\n'));
   assert.deepEqual(panel.warnings, ['Warning: unknown keyword FOO at column 1, line 306', 'DATA: 1 errors found.']);
-  await check_cards(ALL, ['/pg', '/h', '3'], 'WARN.DAT');
+  await checkCardsOf(ALL, ['/pg', '/h', '3'], 'WARN.DAT');
 
   // The colour palette of the data file differs from the built-in one.
   await page.click('input[name=palette][value=colour]');
   await converted(tab, ALL.length);
-  const cards = await check_cards(ALL, ['/h', '3'], 'WARN.DAT');
-  const built_in = native(['/h', '3', '/d', '/dev/null', 'TEXT.SNA'], ['TEXT.SNA']).gifs['TEXT.GIF'];
-  assert.ok(!Buffer.from(cards['TEXT.SNA'].bytes).equals(built_in));
+  const cards = await checkCardsOf(ALL, ['/h', '3'], 'WARN.DAT');
+  const builtIn = native(['/h', '3', '/d', '/dev/null', 'TEXT.SNA'], ['TEXT.SNA']).gifs['TEXT.GIF'];
+  assert.ok(!Buffer.from(cards['TEXT.SNA'].bytes).equals(builtIn));
 
   // Without it again, the built-in palettes.
   await page.click('#datafile-remove');
   await converted(tab, ALL.length);
   assert.equal(await page.$eval('#datafile-report', (node) => node.hidden), true);
-  await check_cards(ALL, ['/h', '3']);
+  await checkCardsOf(ALL, ['/h', '3']);
 });
 
 test('download all: one zip of every picture, none replacing another', async () => {
@@ -168,10 +168,10 @@ test('download all: one zip of every picture, none replacing another', async () 
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await page.click('#download-all');
-  const zip_path = path.join(downloads, 'muralis-gifs.zip');
+  const zipPath = path.join(downloads, 'muralis-gifs.zip');
   const deadline = Date.now() + 30000;
-  while (!fs.existsSync(zip_path) && Date.now() < deadline) await new Promise((done) => setTimeout(done, 100));
-  const entries = unzipSync(fs.readFileSync(zip_path));
+  while (!fs.existsSync(zipPath) && Date.now() < deadline) await new Promise((done) => setTimeout(done, 100));
+  const entries = unzipSync(fs.readFileSync(zipPath));
   const cards = (await readCards(tab)).filter((card) => card.bytes);
   const expected = {
     'BARS.GIF': 'BARS.SNA', 'EMPTY.GIF': 'EMPTY.SNA', 'FINE.GIF': 'FINE.SNA', 'SPLIT.GIF': 'SPLIT.SNA',
@@ -217,7 +217,7 @@ test('a folder chosen: its .SNA files, in its subfolders too', async () => {
   try {
     await folderTab.choose('#folder', [FOLDER]);
     await converted(folderTab, IN_FOLDER.length);
-    const cards = await check_cards(IN_FOLDER, [], null, folderTab);
+    const cards = await checkCardsOf(IN_FOLDER, [], null, folderTab);
     assert.equal(cards['collection/sub/b.sna'].download, 'b.GIF');
     assert.deepEqual(await folderTab.problems(), []);
   } finally {
@@ -236,7 +236,7 @@ test('from a web server, a folder dropped on the page', async () => {
       await session.send('Input.dispatchDragEvent', { type, x: 200, y: 200, data });
     }
     await converted(folderTab, IN_FOLDER.length + 1);
-    await check_cards([...IN_FOLDER, 'BAD.SNA'], [], null, folderTab);
+    await checkCardsOf([...IN_FOLDER, 'BAD.SNA'], [], null, folderTab);
     assert.deepEqual(await folderTab.problems(), []);
     assert.deepEqual(server.requests, ['/muralis.html']);
   } finally {

@@ -5,9 +5,9 @@
 //   const session = await WebDriverSession.start('http://127.0.0.1:4444', capabilities);
 //   await session.navigate(url);
 //   const chooser = await session.find('#snapshots');
-//   await session.send_keys(chooser, paths.join('\n'));   // a file chooser takes paths
+//   await session.sendKeys(chooser, paths.join('\n'));   // a file chooser takes paths
 //   const value = await session.execute('return document.title');
-//   const later = await session.execute_async('const done = arguments[0]; setTimeout(() => done(1), 10)');
+//   const later = await session.executeAsync('const done = arguments[0]; setTimeout(() => done(1), 10)');
 //   await session.end();
 //
 // Every command resolves to the protocol's `value`; an error answer rejects
@@ -21,7 +21,7 @@ export class WebDriverError extends Error {
 }
 
 // One request to a WebDriver server: the `value` of its answer.
-export async function webdriver_request(base, method, path, body) {
+export async function webdriverRequest(base, method, path, body) {
   const response = await fetch(base + path, {
     method,
     headers: body === undefined ? {} : { 'Content-Type': 'application/json; charset=utf-8' },
@@ -54,23 +54,23 @@ export class WebDriverSession {
   // Starts a session on the server at `base` with `capabilities` as its
   // alwaysMatch.
   static async start(base, capabilities) {
-    const value = await webdriver_request(base, 'POST', '/session', { capabilities: { alwaysMatch: capabilities } });
+    const value = await webdriverRequest(base, 'POST', '/session', { capabilities: { alwaysMatch: capabilities } });
     return new WebDriverSession(base, value.sessionId, value.capabilities);
   }
 
   command(method, path, body) {
-    return webdriver_request(this.base, method, `/session/${this.id}${path}`, body);
+    return webdriverRequest(this.base, method, `/session/${this.id}${path}`, body);
   }
 
   navigate(url) {
     return this.command('POST', '/url', { url });
   }
 
-  set_timeouts(timeouts) {
+  setTimeouts(timeouts) {
     return this.command('POST', '/timeouts', timeouts);
   }
 
-  set_window_rect(rect) {
+  setWindowRect(rect) {
     return this.command('POST', '/window/rect', rect);
   }
 
@@ -79,7 +79,7 @@ export class WebDriverSession {
     return this.command('POST', '/element', { using: 'css selector', value: selector });
   }
 
-  send_keys(element, text) {
+  sendKeys(element, text) {
     return this.command('POST', `/element/${element[ELEMENT]}/value`, { text });
   }
 
@@ -94,7 +94,7 @@ export class WebDriverSession {
 
   // Runs a function body whose last argument is a callback; the value it is
   // called with comes back.
-  execute_async(script, args = []) {
+  executeAsync(script, args = []) {
     return this.command('POST', '/execute/async', { script, args });
   }
 

@@ -227,19 +227,19 @@ async function openWebKitTab(base, url, { width = 1280, height = 900 } = {}) {
   const session = await WebDriverSession.start(base, {
     'webkitgtk:browserOptions': { binary: minibrowser(), args: ['--automation'] },
   });
-  await session.set_timeouts({ script: 120000 });
-  await session.set_window_rect({ width, height });
+  await session.setTimeouts({ script: 120000 });
+  await session.setWindowRect({ width, height });
   await session.navigate(url);
   await session.execute(`(${pageWatch})()`);
   const evaluate = async (fn, ...args) => {
-    const answer = await session.execute_async(callInPage(fn), args);
+    const answer = await session.executeAsync(callInPage(fn), args);
     if (answer.error !== undefined) throw new Error(`in the page: ${answer.error}`);
     return answer.value;
   };
   return {
     session,
     url,
-    choose: async (selector, paths) => session.send_keys(await session.find(selector), paths.join('\n')),
+    choose: async (selector, paths) => session.sendKeys(await session.find(selector), paths.join('\n')),
     evaluate,
     waitFor: async (fn, ...args) => {
       const deadline = Date.now() + 120000;
