@@ -5,7 +5,7 @@
 //
 // openCard(snapshot) opens it (cards.js's snapshot); refreshOpenCard(snapshot)
 // redraws it if it shows that snapshot.
-import { openInViewer } from './cards.js';
+import { altOf, openViewerFrom } from './cards.js';
 import { applyZoom, zoomToFit } from './zoom.js';
 
 const byId = (id) => document.getElementById(id);
@@ -18,15 +18,13 @@ function draw() {
   const copy = shown.card.cloneNode(true);
   copy.querySelector('.card-open').remove();
   copy.querySelector('.card-name').id = 'card-dialog-name';
-  const open = () => openInViewer(shown);
-  copy.querySelector('.picture-button').addEventListener('click', open);
-  copy.querySelector('.card-view').addEventListener('click', open);
+  openViewerFrom(copy, shown);
   body.replaceChildren(copy);
   const img = copy.querySelector('.card-picture img');
   const width = Number(img.dataset.width);
   const height = Number(img.dataset.height);
   if (!shown.url || shown.empty || !width || !height) return;
-  img.alt = `${shown.gifName}, the screen of ${shown.name}`;
+  img.alt = altOf(shown);
   img.src = shown.url;
   const box = copy.querySelector('.card-picture');
   applyZoom(img, width, height, zoomToFit(width, height, box.clientWidth, Math.max(200, window.innerHeight * 0.6)));

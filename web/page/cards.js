@@ -17,7 +17,7 @@ import { gifNameOf } from './command_line.js';
 import { hintFor } from './hints.js';
 import { renderOutput } from './output_view.js';
 import { isNear, unwatch, watchNearness } from './pictures_in_view.js';
-import { markMessages, offsetAfterLines, parseReport } from './program_output.js';
+import { isEmptyPicture, markMessages, offsetAfterLines, parseReport } from './program_output.js';
 import { openViewer } from './viewer.js';
 import { cardView } from './views.js';
 import { applyZoom, zoomToFit } from './zoom.js';
@@ -40,11 +40,11 @@ function pictureOf(snapshot) {
   return snapshot.card.querySelector('.card-picture img');
 }
 
-function altOf(snapshot) {
+export function altOf(snapshot) {
   return `${snapshot.gifName}, the screen of ${snapshot.name}`;
 }
 
-export function openInViewer(snapshot) {
+function openInViewer(snapshot) {
   if (!snapshot.url) return;
   const img = pictureOf(snapshot);
   openViewer({
@@ -56,14 +56,20 @@ export function openInViewer(snapshot) {
   });
 }
 
+// Has the picture and the "View 1:1" button of `card` (the snapshot's card
+// or a copy of it) open the snapshot's picture in the viewer.
+export function openViewerFrom(card, snapshot) {
+  const open = () => openInViewer(snapshot);
+  card.querySelector('.picture-button').addEventListener('click', open);
+  card.querySelector('.card-view').addEventListener('click', open);
+}
+
 // Makes the card of `snapshot` (not yet in the page); openCard(snapshot)
 // is called when its tile is chosen in the compact view.
 export function makeCard(snapshot, openCard) {
   const card = template.content.firstElementChild.cloneNode(true);
   card.querySelector('.card-name').textContent = snapshot.path;
-  const open = () => openInViewer(snapshot);
-  card.querySelector('.picture-button').addEventListener('click', open);
-  card.querySelector('.card-view').addEventListener('click', open);
+  openViewerFrom(card, snapshot);
   card.querySelector('.card-open').addEventListener('click', () => openCard(snapshot));
   watchNearness(card, (near) => showPicture(snapshot, near));
   return card;
@@ -216,7 +222,7 @@ export function showResult(snapshot, result, prefixLines) {
     snapshot.url = URL.createObjectURL(snapshot.gif);
     card.className = 'card';
     if (report) facts.push(`mode ${report.mode}`, `${report.width} × ${report.height}`, `${report.colours} colours`);
-    const empty = report !== null && (report.width === 0 || report.height === 0);
+    const empty = isEmptyPicture(report);
     snapshot.empty = empty;
     card.classList.toggle('empty', empty);
     if (report) fitPicture(pictureOf(snapshot), report.width, report.height);

@@ -104,6 +104,26 @@ function updateButtons() {
   byId('none-failed').hidden = failedCount > 0 || pumping || snapshots.length === 0;
 }
 
+// Shows what came, within SHOW_EVERY_MS.
+function showSoon() {
+  flushing ||= setTimeout(showResults, SHOW_EVERY_MS);
+}
+
+function showCounts() {
+  showProgress(progressState);
+  updateButtons();
+}
+
+// Drops the results of the round that ran, which no card will show, and
+// their counts: every option change and removing them all start anew.
+function endRound() {
+  generation++;
+  starting = [];
+  results = [];
+  pictureCount = 0;
+  failedCount = 0;
+}
+
 // Converts what the queue holds, one run a worker at a time, after the data
 // file has been read.
 async function pump() {
@@ -123,21 +143,20 @@ async function pump() {
     const snapshot = queue[queued++];
     const atGeneration = generation;
     starting.push(snapshot);
-    flushing ||= setTimeout(showResults, SHOW_EVERY_MS);
+    showSoon();
     const conversion = convert(snapshot).then((result) => {
       running.delete(conversion);
       if (atGeneration !== generation) return;
       results.push({ snapshot, result, prefixLines: dataReading.prefixLines });
-      flushing ||= setTimeout(showResults, SHOW_EVERY_MS);
+      showSoon();
     }).catch((error) => showPageError('The page failed: ' + error.message + '.'));
     running.add(conversion);
   }
-  showResults();
   pumping = false;
   queue = [];
   queued = 0;
   batch.finished = performance.now();
-  showProgress(progressState);
+  showResults();
   updateButtons();
 }
 
@@ -151,8 +170,7 @@ export function initCollection(runner, options) {
   run = runner.run;
   workers = runner.size;
   readOptions = options;
-  showProgress(progressState);
-  updateButtons();
+  showCounts();
   // A first run at once: the banner shows, and the first snapshots find the
   // program compiled.
   pump();
@@ -160,15 +178,10 @@ export function initCollection(runner, options) {
 
 // Converts every snapshot again, after an option changed.
 export function convertAll() {
-  generation++;
-  starting = [];
-  results = [];
+  endRound();
   for (const snapshot of snapshots) resetCard(snapshot);
-  pictureCount = 0;
-  failedCount = 0;
   startBatch(snapshots);
-  showProgress(progressState);
-  updateButtons();
+  showCounts();
   pump();
 }
 
@@ -209,25 +222,19 @@ export function addSnapshots(items) {
     queue.push(...inOrder);
     batch.total += inOrder.length;
   }
-  showProgress(progressState);
-  updateButtons();
+  showCounts();
   pump();
 }
 
 export function removeAll() {
-  generation++;
-  starting = [];
-  results = [];
+  endRound();
   queue = [];
   queued = 0;
   for (const snapshot of snapshots) dropCard(snapshot);
   snapshots = [];
   known.clear();
-  pictureCount = 0;
-  failedCount = 0;
   cards.textContent = '';
-  showProgress(progressState);
-  updateButtons();
+  showCounts();
 }
 
 // Gives the pictures of the page in card order, [{ gifName, gif }] (gif a

@@ -6,6 +6,8 @@
 // program and fails when a message of this table is no longer printed, so a
 // reworded message cannot silently lose its hint.
 
+import { isEmptyPicture } from './program_output.js';
+
 // A picture whose screen is fewer lines high than this is a strip cut out of
 // a split screen, not a screen of its own.
 export const SPLIT_SCREEN_LINES = 64;
@@ -23,7 +25,7 @@ export const HINTS = [
   },
   {
     message: null,
-    when: ({ report, converted }) => converted && report !== null && (report.width === 0 || report.height === 0),
+    when: ({ report, converted }) => converted && isEmptyPicture(report),
     text: ({ report }) => `The picture is empty (${report.width} × ${report.height}): the screen registers held ` +
         'no visible screen when the snapshot was taken, as in the middle of a split screen ' +
         '(see "Known limits" in the README).',

@@ -45,7 +45,8 @@ const programPath = modulePath.replace(/\.mjs$/, '.script.js');
 for (const file of [modulePath, programPath]) {
   if (!fs.existsSync(file)) fail(`${file} is missing: build it with tools/build_web.sh`);
 }
-if (!read(programPath).includes('data:application/octet-stream;base64,')) {
+const program = read(programPath);
+if (!program.includes('data:application/octet-stream;base64,')) {
   fail(`${programPath} holds no wasm: build it again with tools/build_web.sh`);
 }
 const fflateDir = path.join(pageDir, '..', 'node_modules', 'fflate');
@@ -71,7 +72,7 @@ const script = [
   `/*! fflate ${fflateVersion}, MIT License, Copyright (c) 2023 Arjun Barrett */`,
   '"use strict";',
   'const MURALIS_SOURCES = {',
-  `  program: ${jsString(read(programPath))},`,
+  `  program: ${jsString(program)},`,
   `  worker: ${jsString(read(path.join(pageDir, 'worker.js')))},`,
   '};',
   checkInline('the page\'s script', bundle.outputFiles[0].text, 'script'),

@@ -50,6 +50,12 @@ export function parseReport(text) {
   };
 }
 
+// Whether the report is of a picture without a pixel (a screen of no
+// character row or column).
+export function isEmptyPicture(report) {
+  return report !== null && (report.width === 0 || report.height === 0);
+}
+
 const DATA_LINE = 'DATA: Using ';
 
 // A run that only read the data file (its pattern found nothing), split into

@@ -7,51 +7,34 @@
 // native program (MURALIS_NATIVE).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
 import { HINTS, hintFor, messageFor } from '../page/hints.js';
 import { offsetAfterLines, parseReport, splitDataFileRun } from '../page/program_output.js';
 import { dataFileProbeArgs, gifNameOf } from '../page/command_line.js';
-import { example, patched } from './support/fixtures.mjs';
-import { nativeProgram } from './support/paths.mjs';
-
-const text = example('TEXT.SNA');
+import { FIXTURES, example, patched } from './support/fixtures.mjs';
+import { runNative } from './support/native.mjs';
 
 // A snapshot that makes the program print each message of the table.
 const SHOWN_BY = {
-  // Format version 3 with its memory compressed: the header's size is 0.
-  'Snapshot size 0KB not supported.': {
-    name: 'PACKED.SNA',
-    bytes: Buffer.concat([patched(16, [3]).subarray(0, 107), Buffer.from([0, 0]), Buffer.alloc(400, 0x55)]),
-  },
+  // Format version 3 with its memory compressed.
+  'Snapshot size 0KB not supported.': { name: 'PACKED.SNA', bytes: FIXTURES['PACKED.SNA'] },
   'Warning: Version 3 may not be supported correctly!': { name: 'V3.SNA', bytes: patched(16, [3]) },
   // A name without a dot is opened with .SNA added.
-  'Cannot open {name}.SNA': { name: 'GAME', bytes: text },
+  'Cannot open {name}.SNA': { name: 'GAME', bytes: example('TEXT.SNA') },
 };
 
+// The lines that every run prints before a conversion's own.
+const prefixLines = splitDataFileRun(runNative(dataFileProbeArgs(null), {}).output.toString()).prefixLines;
+
 // The native program on one snapshot, as the page runs it: { output (both
-// streams in order, from the snapshot's own line on), converted }.
+// streams as a terminal shows them, from the snapshot's own line on),
+// converted }.
 function convertNatively({ name, bytes }) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'muralis-hints-'));
-  try {
-    fs.writeFileSync(path.join(dir, name), bytes);
-    const run = (args) => {
-      const result = spawnSync(nativeProgram, args, { cwd: dir, stdio: ['ignore', 'pipe', 'pipe'] });
-      assert.equal(result.error, undefined, `cannot run ${nativeProgram}`);
-      return result;
-    };
-    // Standard error after standard output is the terminal's order for
-    // these messages, which end their lines.
-    const probe = run(dataFileProbeArgs(null)).stdout.toString();
-    const result = run(['/d', '/dev/null', name]);
-    const output = result.stdout.toString();
-    const own = output.slice(offsetAfterLines(output, splitDataFileRun(probe).prefixLines)) + result.stderr.toString();
-    return { output: own, converted: result.status === 0 && fs.existsSync(path.join(dir, gifNameOf(name))) };
-  } finally {
-    fs.rmSync(dir, { recursive: true });
-  }
+  const run = runNative(['/d', '/dev/null', name], { [name]: bytes });
+  const output = run.output.toString();
+  return {
+    output: output.slice(offsetAfterLines(output, prefixLines)),
+    converted: run.status === 0 && run.files[gifNameOf(name)] !== undefined,
+  };
 }
 
 test('every message the hints answer is printed by the program, and its card gets the hint', () => {

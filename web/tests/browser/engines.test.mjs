@@ -22,7 +22,7 @@ import path from 'node:path';
 import { checkCards, converted } from '../support/cards.mjs';
 import { ENGINES, ENGINE_LIMITS, launchEngine } from '../support/engines.mjs';
 import { FIXTURES, scratchFolder } from '../support/fixtures.mjs';
-import { runNative } from '../support/native.mjs';
+import { nativeBanner } from '../support/native.mjs';
 import { pageUrl } from '../support/paths.mjs';
 import { servePage } from '../support/server.mjs';
 
@@ -34,10 +34,7 @@ const scratch = scratchFolder(Object.fromEntries(GIVEN.map((name) => [name, FIXT
 after(() => fs.rmSync(scratch, { recursive: true, force: true }));
 const given = (names) => names.map((name) => path.join(scratch, name));
 
-const banner = (() => {
-  const output = runNative(['/d', '/dev/null', 'none/none'], {}).output.toString();
-  return output.slice(0, output.indexOf('DATA: Using ')).replace(/\n+$/, '');
-})();
+const banner = nativeBanner();
 
 // The page as the user finds it after a batch: the cards of the native
 // program, the banner of the data-file run, no error of its own.
@@ -99,7 +96,6 @@ for (const engine of engines) {
         const names = ['TEXT.SNA', 'BAD.SNA', 'WIDE.SNA'];
         await tab.choose('#snapshots', given(names));
         await checkBatch(tab, names);
-        // The refused worker is the only problem.
         // The refused worker is the only problem (WebKit refuses it before
         // the test watches the page, and says nothing).
         for (const problem of await tab.problems()) assert.match(problem, /worker-src/);

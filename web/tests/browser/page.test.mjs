@@ -17,7 +17,7 @@ import { unzipSync } from 'fflate';
 import { checkCards, converted, readCards } from '../support/cards.mjs';
 import { launchEngine } from '../support/engines.mjs';
 import { FIXTURES, SAMPLES, scratchFolder } from '../support/fixtures.mjs';
-import { runNative } from '../support/native.mjs';
+import { nativeBanner, runNative } from '../support/native.mjs';
 import { pagePath } from '../support/paths.mjs';
 import { servePage } from '../support/server.mjs';
 
@@ -90,9 +90,7 @@ test('snapshots given through the file chooser, a bad one among them', async () 
   assert.match(await page.$eval('#progress-text', (node) => node.textContent),
       /^5 of 5 done: 4 pictures, 1 failed/);
   // The program's banner at the foot of the page.
-  const run = native(['/d', '/dev/null', 'none/none'], []);
-  assert.equal(await page.$eval('#banner', (node) => node.textContent),
-      run.output.slice(0, run.output.indexOf('DATA: Using ')).replace(/\n+$/, ''));
+  assert.equal(await page.$eval('#banner', (node) => node.textContent), nativeBanner());
 });
 
 test('snapshots dropped on the page join the others, with a sentence under known failures', async () => {

@@ -1,6 +1,7 @@
 // The native program as the web tests compare with it: runNative(args,
 // files) runs it in scratch folders and gives its exit status, streams and
-// the files it leaves.
+// the files it leaves; nativeBanner() is the banner that every run begins
+// with.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -29,4 +30,11 @@ export function runNative(args, files) {
     fs.rmSync(together, { recursive: true, force: true });
     fs.rmSync(combined, { force: true });
   }
+}
+
+// The program's banner and notice, the lines before "DATA: Using" of a run
+// that only reads the data file, without the empty lines after them.
+export function nativeBanner() {
+  const output = runNative(['/d', '/dev/null', 'none/none'], {}).output.toString();
+  return output.slice(0, output.indexOf('DATA: Using ')).replace(/\n+$/, '');
 }
