@@ -2,6 +2,7 @@
 // absolute seeks, one-byte reads that give -1 at and after the end of the
 // file, block reads that tell how many bytes came, and an end-of-file state
 // that sticks: once a read has met the end, a later seek does not clear it.
+// The bytes come from a file, or from memory that the caller holds.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,9 @@ class BinaryInput {
     // Opens path for reading, untranslated; false when it cannot be opened
     // or is not a regular file (a directory, a FIFO, a device).
     bool open(const char* path);
+    // Reads the size bytes at data instead, which must outlive the reading,
+    // as if they were a file's.
+    void open_bytes(const unsigned char* data, std::size_t size);
     void close();
 
     // Moves to an absolute position; the end-of-file state is kept.
@@ -28,5 +32,7 @@ class BinaryInput {
 
   private:
     std::FILE* file_ = nullptr;
+    const unsigned char* bytes_ = nullptr;  // with size_ and position_, when reading memory
+    std::size_t size_ = 0, position_ = 0;
     bool at_end_ = false;
 };

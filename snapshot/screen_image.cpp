@@ -47,7 +47,10 @@ int load_snapshot(ScreenImage& image, const char* path) {
         std::cerr << "Cannot open " << path << '\n';
         return 1;
     }
+    return read_snapshot(image, input);
+}
 
+int read_snapshot(ScreenImage& image, BinaryInput& input) {
     static const char signature[8] = {'Z', 'K', ' ', '-', ' ', 'S', 'N', 'A'};
     for (char expected : signature) {
         if (input.read_byte() != static_cast<unsigned char>(expected)) {

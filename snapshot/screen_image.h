@@ -40,6 +40,9 @@ class ScreenImage {
 // screen_geometry.scr_mode and screen_buffer (which must exist). Returns 0,
 // or 1 after printing its message on standard error.
 int load_snapshot(ScreenImage& image, const char* path);
+// The same from input, which is open (a file or bytes in memory); prints
+// the same messages but "Cannot open".
+int read_snapshot(ScreenImage& image, BinaryInput& input);
 
 // Reads exactly 16384 bytes from the current position to dest; returns 0, or
 // 1 (dest untouched) when fewer came.
