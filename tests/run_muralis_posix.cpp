@@ -1,9 +1,11 @@
 // Runs the program under test in a child process (POSIX: fork and exec),
 // its standard output and standard error captured in unnamed files.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -42,20 +44,12 @@ static std::string unix_line_ends(const std::string& text) {
     return out;
 }
 
-static RunResult run(const std::vector<std::string>& args, const std::string& dir, bool merged) {
+static RunResult run_command(std::vector<std::string> command, const std::string& dir, bool merged,
+                             const RunLimits& limits) {
     int out_fd = temp_fd();
     int err_fd = merged ? out_fd : temp_fd();
-    // MURALIS_WRAPPER, when set, is a command (words separated by blanks)
-    // that runs the binary, such as a memory checker: it goes in front.
-    std::vector<std::string> copies;
-    if (const char* wrapper = std::getenv("MURALIS_WRAPPER")) {
-        std::istringstream words(wrapper);
-        for (std::string word; words >> word;) copies.push_back(word);
-    }
-    copies.push_back(muralis_binary());
-    copies.insert(copies.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& a : copies) argv.push_back(a.data());
+    for (auto& a : command) argv.push_back(a.data());
     argv.push_back(nullptr);
 
     pid_t pid = fork();
@@ -65,6 +59,19 @@ static RunResult run(const std::vector<std::string>& args, const std::string& di
         dup2(out_fd, 1);
         dup2(err_fd, 2);
         if (chdir(dir.c_str()) != 0) _exit(127);
+        if (limits.file_size != 0) {
+            // A write past the limit then fails with EFBIG, as on a full
+            // disk, instead of ending the program.
+            signal(SIGXFSZ, SIG_IGN);
+            const auto size = static_cast<rlim_t>(limits.file_size);
+            const rlimit limit{size, size};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+        }
+        if (limits.address_space != 0) {
+            const auto size = static_cast<rlim_t>(limits.address_space);
+            const rlimit limit{size, size};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+        }
         execvp(argv[0], argv.data());
         _exit(127);
     }
@@ -83,6 +90,24 @@ static RunResult run(const std::vector<std::string>& args, const std::string& di
     }
     close(out_fd);
     return result;
+}
+
+static RunResult run(const std::vector<std::string>& args, const std::string& dir, bool merged) {
+    // MURALIS_WRAPPER, when set, is a command (words separated by blanks)
+    // that runs the binary, such as a memory checker: it goes in front.
+    std::vector<std::string> command;
+    if (const char* wrapper = std::getenv("MURALIS_WRAPPER")) {
+        std::istringstream words(wrapper);
+        for (std::string word; words >> word;) command.push_back(word);
+    }
+    command.push_back(muralis_binary());
+    command.insert(command.end(), args.begin(), args.end());
+    return run_command(command, dir, merged, RunLimits{});
+}
+
+RunResult run_program(const std::vector<std::string>& command, const std::string& dir,
+                      const RunLimits& limits) {
+    return run_command(command, dir, false, limits);
 }
 
 RunResult run_muralis(const std::vector<std::string>& args, const std::string& dir) {

@@ -57,6 +57,19 @@ RunResult run_muralis(const std::vector<std::string>& args, const std::string& d
 // result's out holds both in the order written, err stays empty.
 RunResult run_muralis_merged(const std::vector<std::string>& args, const std::string& dir);
 
+// Limits set on a program that run_program starts, 0 for none: the size of
+// a file it may write, where a write past it fails with EFBIG as on a full
+// disk, and its address space.
+struct RunLimits {
+    long file_size = 0;
+    long address_space = 0;
+};
+
+// Runs command (a program and its arguments; POSIX only) in directory dir
+// with no standard input, its outputs captured apart, under limits.
+RunResult run_program(const std::vector<std::string>& command, const std::string& dir,
+                      const RunLimits& limits = RunLimits{});
+
 // A GIF decoded by giflib, a decoder we did not write: the size and pixels of
 // its one image and its global colour table. ok is false (and error says
 // why) when giflib cannot read the file or it holds other than one image.
