@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_snapshot fuzz_datafile fuzz_encoder)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_snapshot fuzz_datafile fuzz_encoder fuzz_thumbnail)
 
 source tools/ensure_packages.sh
 ensure_packages cmake=cmake clang=clang++ libgif-dev=/usr/include/gif_lib.h
@@ -29,12 +29,15 @@ mkdir -p build/fuzz/artifacts build/fuzz/corpus
 for target in "${targets[@]}"; do
     # A snapshot is 64 KB and more; data files and encoder inputs stay small.
     case $target in
-        fuzz_snapshot) max_len=140000 ;;
+        fuzz_snapshot | fuzz_thumbnail) max_len=140000 ;;
         *) max_len=8192 ;;
     esac
     corpus=build/fuzz/corpus/$target
     rm -rf "$corpus"
-    cp -r "fuzz/corpus/$target" "$corpus"
+    # The thumbnail's target starts from the snapshots of the reader's.
+    seeds=fuzz/corpus/$target
+    [ "$target" = fuzz_thumbnail ] && seeds=fuzz/corpus/fuzz_snapshot
+    cp -r "$seeds" "$corpus"
     echo "== $target: $seconds s"
     log=build/fuzz/$target.log
     if ! "build/fuzz/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=10 \
