@@ -79,7 +79,8 @@ wait "$thunar_pid" 2>/dev/null || true
 thunar "$1" >>"$3" 2>&1 &
 thunar_pid=$!
 sleep 8
-import -window root "$2"
+# Stripped of its time stamps, so that the same screen gives the same file.
+import -window root -strip "$2"
 kill "$thunar_pid" 2>/dev/null || true
 wait "$thunar_pid" 2>/dev/null || true
 EOF
@@ -97,6 +98,5 @@ done
     echo "No thumbnail for ${missing[*]}:"; cat "$work/session.log" "$work/thunar.log"; exit 1; }
 echo "tumbler made the thumbnail of every snapshot in the folder for Thunar"
 mkdir -p "$(dirname "$output")"
-# Stripped of its time stamps, so that the same screen gives the same file.
-convert "$work/shot.png" -strip "$output"
+cp "$work/shot.png" "$output"
 echo "wrote $output"
