@@ -2,7 +2,10 @@
 // written under a temporary name beside the path and renamed over it at the
 // end, so that a reader never finds half a file there, and an earlier file
 // stays as it was when writing fails. Nothing but the path itself is left
-// behind, whatever happens.
+// behind, whatever happens. An empty file at the path is a placeholder that
+// the caller reads back through a descriptor of its own (tumbler does): the
+// complete file is copied into it instead, so that it keeps its inode, and it
+// is emptied again when that fails.
 #pragma once
 
 #include <cstdio>

@@ -4,9 +4,13 @@
 #   1. builds the WebAssembly module and the page (tools/build_web.sh; web),
 #      first: it installs emscripten and the page's npm packages, so that
 #      the test build makes the page too;
-#   2. builds with warnings as errors, the page with it, and runs the whole
-#      test suite (test), whose package test checks that the Debian package
-#      ships the page;
+#   2. builds with warnings as errors, the page and the thumbnailer with it,
+#      and runs the whole test suite (test), whose package test checks that
+#      the Debian package ships the page and the thumbnailer;
+#   2b. installs that package for a while and asks the desktops' own
+#      machinery for thumbnails and file types (tools/desktop_tests.sh:
+#      tumbler over D-Bus, GNOME's thumbnail factory with bubblewrap,
+#      shared-mime-info through GIO);
 #   3. runs the module's Node tests and the page's tests against the program
 #      of step 2: its features in headless Chromium, its conversions in
 #      Chromium, Firefox and WebKit (WebKitGTK's MiniBrowser under xvfb-run),
@@ -30,7 +34,11 @@ ensure_packages g++=g++ cmake=cmake clang-format=clang-format libgtest-dev=/usr/
     googletest=/usr/src/googletest/CMakeLists.txt libgif-dev=/usr/include/gif_lib.h \
     groff-base=groff clang=clang++ libc++-dev=/usr/include/c++/v1/vector \
     'libc++abi-dev=/usr/lib/*/libc++abi.so' libbenchmark-dev=/usr/include/benchmark/benchmark.h \
-    lintian=lintian
+    lintian=lintian libspng-dev=/usr/include/spng.h pkg-config=pkg-config libpng-dev=/usr/include/png.h \
+    tumbler='/usr/lib/*/tumbler-1/tumblerd' dbus=dbus-run-session \
+    python3-gi=/usr/lib/python3/dist-packages/gi/__init__.py \
+    gir1.2-gnomedesktop-3.0='/usr/lib/*/girepository-1.0/GnomeDesktop-3.0.typelib' \
+    bubblewrap=bwrap shared-mime-info=update-mime-database
 # libFuzzer's runtime, in the runtime directory of whichever clang is installed.
 ensure_packages "libclang-rt-dev=$(clang++ -print-runtime-dir)/libclang_rt.fuzzer*.a"
 
@@ -45,6 +53,9 @@ cmake --workflow --preset test
 # The test preset makes the page when it can (AUTO); here it must have, or
 # the package test has not seen the page shipped.
 [ -f build/test/web/muralis.html ] || { echo "The test build made no browser page"; exit 1; }
+
+echo "== Desktop thumbnails and file type, from the test build's Debian package"
+bash tools/desktop_tests.sh build/test
 
 echo "== Web module tests (Node)"
 MURALIS_NATIVE=build/test/muralis node --test web/tests/*.test.mjs
