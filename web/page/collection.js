@@ -78,7 +78,9 @@ async function convert(snapshot) {
   const dataPath = dataPathBeside(snapshot.name, dataFile ? dataFile.name : null);
   const files = { [snapshot.name]: bytes };
   if (dataFile) files[dataPath] = dataFile.bytes;
-  const result = await run([...optionArgs(readOptions(), dataPath), snapshotArg(snapshot.name)], files);
+  // The snapshot's bytes go to the worker; the data file's serve every run.
+  const result = await run([...optionArgs(readOptions(), dataPath), snapshotArg(snapshot.name)], files,
+      [bytes.buffer]);
   return { result, prefixLines };
 }
 
