@@ -14,6 +14,7 @@
 // (pictures_in_view.js), so that a collection of thousands holds a few
 // decoded pictures, not all of them.
 import { gifNameOf } from './command_line.js';
+import { savedName } from './download.js';
 import { hintFor } from './hints.js';
 import { renderOutput } from './output_view.js';
 import { isNear, unwatch, watchNearness } from './pictures_in_view.js';
@@ -229,8 +230,8 @@ export function showResult(snapshot, result, prefixLines) {
     showPicture(snapshot, isNear(card));
     const download = card.querySelector('.card-download');
     download.href = snapshot.url;
-    download.download = gifName;
-    download.textContent = 'Download ' + gifName;
+    download.download = savedName(gifName);
+    download.textContent = 'Download ' + download.download;
     download.hidden = false;
     card.querySelector('.card-view').hidden = empty;
   } else {
