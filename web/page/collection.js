@@ -14,6 +14,7 @@
 // runner.js; readOptions() gives the form's options (command_line.js's
 // optionArgs).
 import { createBatch } from './batch.js';
+import { byId } from './by_id.js';
 import { openCard, refreshOpenCard } from './card_dialog.js';
 import { makePathOrder, mergeInOrder } from './card_order.js';
 import { dataPathBeside, optionArgs, snapshotArg } from './command_line.js';
@@ -22,7 +23,6 @@ import { readDataFile } from './data_file.js';
 import { showPageError } from './notices.js';
 import { showProgress } from './progress.js';
 
-const byId = (id) => document.getElementById(id);
 const cards = byId('cards');
 const pathOrder = makePathOrder(navigator.languages);
 const byPath = (a, b) => pathOrder(a.path, b.path);

@@ -57,8 +57,23 @@ const fflateVersion = JSON.parse(read(path.join(fflateDir, 'package.json'))).ver
 // rewritten for these.
 const TARGETS = ['chrome100', 'firefox102', 'safari15'];
 
+// The module `muralis:sources` that main.js imports: the program's classic
+// script build and the worker's code, as text.
+const sources = {
+  name: 'muralis-sources',
+  setup(builder) {
+    builder.onResolve({ filter: /^muralis:sources$/ }, (args) => ({ path: args.path, namespace: 'muralis' }));
+    builder.onLoad({ filter: /.*/, namespace: 'muralis' }, () => ({
+      contents: `export const program = ${jsString(program)};\n` +
+          `export const worker = ${jsString(read(path.join(pageDir, 'worker.js')))};\n`,
+      loader: 'js',
+    }));
+  },
+};
+
 const bundle = await build({
   entryPoints: [path.join(pageDir, 'main.js')],
+  plugins: [sources],
   bundle: true,
   format: 'iife',
   target: TARGETS,
@@ -71,10 +86,6 @@ const style = checkInline('page.css', read(path.join(pageDir, 'page.css')), 'sty
 const script = [
   `/*! fflate ${fflateVersion}, MIT License, Copyright (c) 2023 Arjun Barrett */`,
   '"use strict";',
-  'const MURALIS_SOURCES = {',
-  `  program: ${jsString(program)},`,
-  `  worker: ${jsString(read(path.join(pageDir, 'worker.js')))},`,
-  '};',
   checkInline('the page\'s script', bundle.outputFiles[0].text, 'script'),
 ].join('\n');
 

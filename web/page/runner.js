@@ -1,15 +1,14 @@
 // Runs of the program for the page: a pool of two workers (one on a
 // single core), each holding the WebAssembly module; a run waits in line for
 // a free worker. Two, whatever the cores: the page's own thread spends
-// nearly as long on a snapshot's card (about 3 ms) as a worker on its run
-// (about 4 ms), so a third worker would only wait for the page; and
-// navigator.hardwareConcurrency is no guide (WebKit says 4 on a machine of
-// 2, and converted 12 snapshots in 1.1 to 1.5 s with 4 workers, 0.4 to
-// 1.0 s with 2; on 2 cores Chromium and Firefox convert 300 about a fifth
-// faster with 2 workers than with 1). The runs are independent of each
-// other, so they may run in any order and at once. Where no worker can
-// start, the runs go one at a time on the page's own thread, each in a task
-// of its own, so that the page stays responsive between them.
+// about as long on a snapshot's card as a worker on its run, so a third
+// worker would only wait for the page, and navigator.hardwareConcurrency
+// is no guide (WebKit counts more cores than the machine has); the
+// measurements are in doc/performance.md ("Two workers"). The runs are
+// independent of each other, so they may run in any order and at once.
+// Where no worker can start, the runs go one at a time on the page's own
+// thread, each in a task of its own, so that the page stays responsive
+// between them.
 //
 // createRunner(sources, onFailure, host) starts the workers. sources:
 // { program, worker }, the program's classic script build
