@@ -28,7 +28,7 @@
 // run fails, and a new worker takes its place.
 export function createRunner(sources, onFailure, host = browserHost) {
   const size = host.size();
-  const code = [sources.program, '\n;\n', sources.worker];
+  const code = workerCode(sources);
   const idleWorkers = [];
   const waitingRuns = []; // { id, args, files, transfer, resolve } for a worker to take
   let nextId = 1;
@@ -145,19 +145,33 @@ const browserHost = {
   runOnPage: (code) => runOnPage(code),
 };
 
-// The program and worker.js evaluated on the page's thread, in a scope of
-// their own, through an inline script (which the page's Content-Security-
-// Policy allows, as it allows the page's own). Returns run(message), which
-// resolves to the answer that a worker would post, one run at a time, each
-// begun in a task of its own.
+const HAND_OVER = '__muralisRunForPage';
+
+// The inline script that runs the program and worker.js on the page's
+// thread (code, as the workers get it), in a scope of its own, and hands
+// runForPage over. Pure: make_page.mjs puts its hash in the page's
+// Content-Security-Policy, which allows no other inline script than the
+// page's own.
+export function pageThreadScript(code) {
+  return `(function () {\n${code.join('')}\n;self.${HAND_OVER} = runForPage;\n})();`;
+}
+
+// The code that a worker runs: the program's classic script build, then
+// worker.js.
+export function workerCode(sources) {
+  return [sources.program, '\n;\n', sources.worker];
+}
+
+// The program and worker.js evaluated on the page's thread, through
+// pageThreadScript. Returns run(message), which resolves to the answer that
+// a worker would post, one run at a time, each begun in a task of its own.
 function runOnPage(code) {
-  const handOver = '__muralisRunForPage';
   const script = document.createElement('script');
-  script.textContent = `(function () {\n${code.join('')}\n;self.${handOver} = runForPage;\n})();`;
+  script.textContent = pageThreadScript(code);
   document.head.append(script);
   script.remove();
-  const runForPage = self[handOver];
-  delete self[handOver];
+  const runForPage = self[HAND_OVER];
+  delete self[HAND_OVER];
   if (typeof runForPage !== 'function') {
     return () => Promise.resolve({ failure: 'the converter cannot start in this browser' });
   }

@@ -64,6 +64,13 @@ test('the page is one file under 1 MB', () => {
   assert.ok(fs.statSync(pagePath).size < 1000000, `${pagePath} is ${fs.statSync(pagePath).size} bytes`);
 });
 
+test('the page\'s policy allows inline script and style by their hashes only', () => {
+  const policy = fs.readFileSync(pagePath, 'utf8').match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
+  assert.doesNotMatch(policy, /unsafe-inline/);
+  assert.match(policy, /script-src 'sha256-[^']+' 'sha256-[^']+' 'wasm-unsafe-eval';/);
+  assert.match(policy, /style-src 'sha256-[^']+';/);
+});
+
 test('snapshots given through the file chooser, a bad one among them', async () => {
   const chooser = await page.$('#snapshots');
   await chooser.uploadFile(...CHOSEN.map((name) => path.join(scratch, name)));
