@@ -1,7 +1,9 @@
 # The browser page, muralis.html, installed beside the program by
 # muralis_install_web_page(DESTINATION) when this build has one:
 #   - MURALIS_WEB_PAGE names a page made elsewhere, which is installed as it
-#     is (it must exist when installing);
+#     is (it must exist when installing); the presets that ship the page
+#     take it from the environment variable of that name, so that
+#     tools/run_tests.sh hands them the page that it builds and tests;
 #   - else the browser build (emscripten, the web preset) installs the page
 #     that it makes (web/);
 #   - else, with MURALIS_BUILD_WEB_PAGE ON, this build makes the page itself
@@ -21,7 +23,8 @@ set(MURALIS_EMSCRIPTEN_TOOLCHAIN /usr/share/emscripten/cmake/Modules/Platform/Em
 
 set(page "")
 if(MURALIS_WEB_PAGE)
-    set(page ${MURALIS_WEB_PAGE})
+    # A relative name is taken from the source tree, as the web tests take it.
+    get_filename_component(page ${MURALIS_WEB_PAGE} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
 elseif(EMSCRIPTEN)
     set(page ${PROJECT_BINARY_DIR}/muralis.html)
 elseif(MURALIS_BUILD_WEB_PAGE STREQUAL "ON" OR MURALIS_BUILD_WEB_PAGE STREQUAL "AUTO")

@@ -16,8 +16,9 @@ const uint8_t* screen_row(void*, uint16_t y, uint16_t&) {
     return fetch_row(y);
 }
 
-}  // namespace
-
+// Writes the image part of the open GIF file, the whole picture, handing the
+// encoder its rows as fetch_row gives them. Returns 0, or 1 after printing
+// its message.
 int write_image_data() {
     int code = gif_write_image(0, 0, -1, -1, RowSource{screen_row, nullptr});
     if (code == 0) return 0;
@@ -26,6 +27,8 @@ int write_image_data() {
               << '\n';
     return 1;
 }
+
+}  // namespace
 
 int write_gif(const ScreenImage& image, const char* name) {
     const ScreenGeometry& g = screen_geometry();

@@ -1,9 +1,8 @@
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include "platform/binary_input.h"
 #include "platform/dos_devices.h"
+#include "platform/file_handle_windows.h"
 #include "platform/utf16_windows.h"
 
 bool BinaryInput::open(const char* path) {
@@ -24,12 +23,6 @@ bool BinaryInput::open(const char* path) {
         CloseHandle(handle);
         return false;
     }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
-    if (fd < 0) {
-        CloseHandle(handle);
-        return false;
-    }
-    file_ = _fdopen(fd, "rb");
-    if (file_ == nullptr) _close(fd);  // closes the handle too
+    file_ = stream_of_handle(handle, false);
     return file_ != nullptr;
 }

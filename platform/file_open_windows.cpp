@@ -1,5 +1,3 @@
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -7,6 +5,7 @@
 #include <cstring>
 
 #include "platform/file_facts.h"
+#include "platform/file_handle_windows.h"
 #include "platform/file_open.h"
 #include "platform/utf16_windows.h"
 
@@ -72,14 +71,7 @@ std::FILE* open_binary_output(const char* path) {
         CloseHandle(handle);
         return nullptr;
     }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-        CloseHandle(handle);
-        return nullptr;
-    }
-    std::FILE* file = _fdopen(fd, "wb");
-    if (file == nullptr) _close(fd);  // closes the handle too
-    return file;
+    return stream_of_handle(handle, true);
 }
 
 bool open_binary_input(std::ifstream& stream, const char* path, std::string& reason) {

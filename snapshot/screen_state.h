@@ -28,10 +28,10 @@ struct ScreenGeometry {
 // set_screen_mode; then the whole of it by derive_geometry through
 // set_screen_geometry: the mode as it was, the rest worked out from the
 // registers, a zero factor replaced by the mode's default. Read by
-// derive_geometry (the factors and the mode), by the reader for the mode
-// values of an old snapshot (scr_mode), and by the screen report of
+// derive_geometry (the factors and the mode) and by the screen report of
 // write_gif; fetch_pixel and fetch_row use what derive_geometry worked out
-// from it.
+// from it. (The reader fills the mode values of an old snapshot from the
+// mode it has just read, not from here.)
 const ScreenGeometry& screen_geometry();
 void set_screen_factors(int16_t hfactor, int16_t vfactor);
 void set_screen_mode(uint8_t mode);

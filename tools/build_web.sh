@@ -3,7 +3,9 @@
 # native one, with Debian's emscripten, into build/web/ (the web workflow
 # preset):
 #   muralis.mjs   the program as one ES module with the wasm inside
-#                 (API: run(args, files), see web/muralis_api.js)
+#                 (API: run(args, files), see web/muralis_api.js): its
+#                 classic script build muralis.script.js, linked once,
+#                 with the export line after it
 #   muralis.html  the page: one self-contained file with the module inside
 #                 (web/page/make_page.mjs, with the npm packages of
 #                 web/package-lock.json)

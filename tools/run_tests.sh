@@ -2,11 +2,11 @@
 # Installs what the tests need when it is missing, then, each in its own
 # build directory (CMakePresets.json):
 #   1. builds the WebAssembly module and the page (tools/build_web.sh; web),
-#      first: it installs emscripten and the page's npm packages, so that
-#      the test build makes the page too;
-#   2. builds with warnings as errors, the page and the thumbnailer with it,
-#      and runs the whole test suite (test), whose package test checks that
-#      the Debian package ships the page and the thumbnailer;
+#      the only browser build of the run: every step below that tests or
+#      ships the page takes this one (MURALIS_WEB_PAGE);
+#   2. builds with warnings as errors, the thumbnailer with it, and runs the
+#      whole test suite (test), whose package test checks that the Debian
+#      package ships the page and the thumbnailer;
 #   2b. installs that package for a while and asks the desktops' own
 #      machinery for thumbnails and file types (tools/desktop_tests.sh:
 #      tumbler over D-Bus, GNOME's thumbnail factory with bubblewrap,
@@ -20,7 +20,7 @@
 #   5. builds the program and its tests with clang and libc++, warnings as
 #      errors, and runs the unit and end-to-end tests (libcxx);
 #   6. runs each fuzzer for a short while on its seed corpus (fuzz);
-#   7. builds the benchmark and runs it once on a tiny case (bench);
+#   7. runs the benchmark of step 4 once on a tiny case;
 #   8. runs the unit and end-to-end tests built with AddressSanitizer and
 #      UBSan (asan);
 #   9. cross-builds the Windows program and runs its tests under wine
@@ -47,12 +47,17 @@ jobs=$(nproc 2>/dev/null || echo 2)
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs CTEST_PARALLEL_LEVEL=$jobs
 echo "== Web build"
 bash tools/build_web.sh
+# The one page of the whole run: the test build's package, the browser tests
+# and the Windows zip take this very file (the presets that ship the page
+# read MURALIS_WEB_PAGE, as the web tests do).
+export MURALIS_WEB_PAGE=$PWD/build/web/muralis.html
 
 echo "== Test suite"
 cmake --workflow --preset test
-# The test preset makes the page when it can (AUTO); here it must have, or
-# the package test has not seen the page shipped.
-[ -f build/test/web/muralis.html ] || { echo "The test build made no browser page"; exit 1; }
+# Here the test build must ship the page, or the package test has not seen
+# it shipped.
+grep -qx "MURALIS_INSTALLED_WEB_PAGE:INTERNAL=$MURALIS_WEB_PAGE" build/test/CMakeCache.txt ||
+    { echo "The test build does not ship $MURALIS_WEB_PAGE"; exit 1; }
 
 echo "== Desktop thumbnails and file type, from the test build's Debian package"
 bash tools/desktop_tests.sh build/test
@@ -75,7 +80,8 @@ echo "== Fuzzing, 60 seconds a target"
 bash tools/fuzz.sh 60
 
 echo "== Benchmark smoke run"
-bash bench/run.sh --smoke
+# The benchmark of the release-all build above.
+build/release-all/bench/muralis_bench --smoke
 
 echo "== Test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 bash tools/sanitize.sh

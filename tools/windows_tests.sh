@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program with mingw-w64 and proves it under wine:
 #   1. muralis.exe and its release zip as they ship (build/windows), with
-#      the browser page that the build makes; the program imports no DLL but
-#      the system's;
+#      the browser page that the build makes, or the one that
+#      MURALIS_WEB_PAGE names; the program imports no DLL but the system's;
 #   2. the unit tests, cross-built with warnings as errors
 #      (build/windows-test), run under wine;
 #   3. the host's end-to-end tests (build/test) run against the shipped
@@ -51,8 +51,11 @@ done
 # as a failure.
 contents=$(unzip -Z1 "$win/muralis-"*"-win64.zip")
 grep -qx 'muralis-.*-win64/muralis\.exe' <<<"$contents" || { echo "no muralis.exe in the zip"; exit 1; }
-unzip -p "$win/muralis-"*"-win64.zip" "*/muralis.html" | cmp -s - "$win/web/muralis.html" ||
-    { echo "the zip's muralis.html is not the page of the build, $win/web/muralis.html"; exit 1; }
+# The page that MURALIS_WEB_PAGE names (tools/run_tests.sh's), or else the
+# one that the build made.
+page=${MURALIS_WEB_PAGE:-$win/web/muralis.html}
+unzip -p "$win/muralis-"*"-win64.zip" "*/muralis.html" | cmp -s - "$page" ||
+    { echo "the zip's muralis.html is not the page of the build, $page"; exit 1; }
 
 echo "== Starting wine (a new prefix takes a while)"
 # One wine server for the whole run, started before anything else of wine

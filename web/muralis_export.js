@@ -1,3 +1,3 @@
-// The ES module build's export (muralis.mjs): run, of muralis_api.js. The
-// classic script build (muralis.script.js) leaves it out.
+// The ES module's export: run, of muralis_api.js. The build writes it after
+// the classic script build (muralis.script.js) to make muralis.mjs.
 export { run };

@@ -5,10 +5,10 @@
 //
 // openCard(snapshot) opens it (cards.js's snapshot); refreshOpenCard(snapshot)
 // redraws it if it shows that snapshot.
+import { byId } from './by_id.js';
 import { altOf, openViewerFrom } from './cards.js';
 import { applyZoom, zoomToFit } from './zoom.js';
 
-const byId = (id) => document.getElementById(id);
 const dialog = byId('card-dialog');
 const body = byId('card-dialog-body');
 let shown = null; // the snapshot in the dialog

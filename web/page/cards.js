@@ -13,8 +13,11 @@
 // The picture's <img> gets its URL only while its card is near the view
 // (pictures_in_view.js), so that a collection of thousands holds a few
 // decoded pictures, not all of them.
+import { byId } from './by_id.js';
 import { gifNameOf } from './command_line.js';
+import { savedName } from './download.js';
 import { hintFor } from './hints.js';
+import { formatCount } from './numbers.js';
 import { renderOutput } from './output_view.js';
 import { isNear, unwatch, watchNearness } from './pictures_in_view.js';
 import { isEmptyPicture, markMessages, offsetAfterLines, parseReport } from './program_output.js';
@@ -23,12 +26,7 @@ import { cardView } from './views.js';
 import { applyZoom, zoomToFit } from './zoom.js';
 
 const decoder = new TextDecoder();
-const numberFormat = new Intl.NumberFormat('en-US');
-const template = document.getElementById('card-template');
-
-export function formatCount(count) {
-  return numberFormat.format(count);
-}
+const template = byId('card-template');
 
 // The snapshot's size as last read, in a list of facts.
 function sizeFacts(snapshot) {
@@ -229,8 +227,8 @@ export function showResult(snapshot, result, prefixLines) {
     showPicture(snapshot, isNear(card));
     const download = card.querySelector('.card-download');
     download.href = snapshot.url;
-    download.download = gifName;
-    download.textContent = 'Download ' + gifName;
+    download.download = savedName(gifName);
+    download.textContent = 'Download ' + download.download;
     download.hidden = false;
     card.querySelector('.card-view').hidden = empty;
   } else {

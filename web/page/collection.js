@@ -1,7 +1,9 @@
-// The snapshots of the page and their conversion: the list in the order of
-// their names (card_order.js), the queue of those still to convert, the
-// batch's counts and the buttons that depend on them. Every option change
-// converts them all again; results of an older round are dropped.
+// The snapshots of the page: the list in the order of their names
+// (card_order.js), their cards, their conversions (batch.js, which keeps
+// the queue, the rounds and the progress; here each run is prepared and its
+// result shown) and the counts and buttons that depend on them. Every
+// option change converts them all again; results of an older round are
+// dropped.
 //
 // Nothing here grows with the collection per result: a snapshot is found
 // again by a Map, counts are kept as results come, new cards go in their
@@ -11,6 +13,8 @@
 // initCollection(runner, readOptions) must be called once: runner from
 // runner.js; readOptions() gives the form's options (command_line.js's
 // optionArgs).
+import { createBatch } from './batch.js';
+import { byId } from './by_id.js';
 import { openCard, refreshOpenCard } from './card_dialog.js';
 import { makePathOrder, mergeInOrder } from './card_order.js';
 import { dataPathBeside, optionArgs, snapshotArg } from './command_line.js';
@@ -19,28 +23,22 @@ import { readDataFile } from './data_file.js';
 import { showPageError } from './notices.js';
 import { showProgress } from './progress.js';
 
-const byId = (id) => document.getElementById(id);
 const cards = byId('cards');
 const pathOrder = makePathOrder(navigator.languages);
 const byPath = (a, b) => pathOrder(a.path, b.path);
 
 let run = null;
-let workers = 1;
 let readOptions = null;
+let batch = null; // batch.js's, made by initCollection
 
 let snapshots = []; // every snapshot of the page, in the order of their paths
 const known = new Map(); // path → the snapshots of that path
 let dataFile = null; // { name, bytes } or null for the built-in palettes
-let dataReading = null; // { dataFile, prefixLines } of the last data-file run
-let generation = 0; // raised by every option change and by removing them all
-let queue = [];
-let queued = 0; // queue[queued] is the next to convert
-let pumping = false;
+let dataReading = null; // { dataFile, reading: a promise of { prefixLines } }
 let starting = []; // snapshots whose conversion started, not yet shown
 let results = []; // { snapshot, result, prefixLines } not yet shown
 let flushing = 0; // the timer that shows them
 const SHOW_EVERY_MS = 200;
-let batch = { total: 0, done: 0, started: 0, finished: 0 };
 let zipping = false; // "Download all" is reading the pictures
 let pictureCount = 0; // snapshots with a picture
 let failedCount = 0; // snapshots converted without one
@@ -53,18 +51,37 @@ function isKnown(path, file) {
       snapshot.file.lastModified === file.lastModified);
 }
 
+const pageFailed = (error) => showPageError('The page failed: ' + error.message + '.');
+
+// The data file's own run, once for each data file: the conversions wait
+// for it, as they print its lines first.
+function readData() {
+  if (!dataReading || dataReading.dataFile !== dataFile) {
+    const reading = readDataFile(run, dataFile).catch((error) => {
+      pageFailed(error);
+      return { prefixLines: 0 };
+    });
+    dataReading = { dataFile, reading };
+  }
+  return dataReading.reading;
+}
+
 async function convert(snapshot) {
+  const { prefixLines } = await readData();
   let bytes;
   try {
     bytes = new Uint8Array(await snapshot.file.arrayBuffer());
     snapshot.size = bytes.length;
   } catch (error) {
-    return { failure: 'the file cannot be read (' + error.message + ')' };
+    return { result: { failure: 'the file cannot be read (' + error.message + ')' }, prefixLines };
   }
   const dataPath = dataPathBeside(snapshot.name, dataFile ? dataFile.name : null);
   const files = { [snapshot.name]: bytes };
   if (dataFile) files[dataPath] = dataFile.bytes;
-  return run([...optionArgs(readOptions(), dataPath), snapshotArg(snapshot.name)], files);
+  // The snapshot's bytes go to the worker; the data file's serve every run.
+  const result = await run([...optionArgs(readOptions(), dataPath), snapshotArg(snapshot.name)], files,
+      [bytes.buffer]);
+  return { result, prefixLines };
 }
 
 // Shows the conversions started and the results that came since the last
@@ -83,25 +100,22 @@ function showResults() {
       else failedCount++;
       refreshOpenCard(snapshot);
     } catch (error) {
-      showPageError('The page failed: ' + error.message + '.');
+      pageFailed(error);
     }
-    batch.done++;
   }
   results = [];
   showProgress(progressState);
 }
 
 function progressState() {
-  return {
-    count: snapshots.length, total: batch.total, done: batch.done, pictures: pictureCount, failed: failedCount,
-    started: batch.started, finished: batch.finished, busy: pumping,
-  };
+  return { count: snapshots.length, pictures: pictureCount, failed: failedCount, ...batch.progress() };
 }
 
 function updateButtons() {
-  byId('download-all').disabled = pumping || zipping || pictureCount === 0;
+  const busy = batch.progress().busy;
+  byId('download-all').disabled = busy || zipping || pictureCount === 0;
   byId('clear').disabled = snapshots.length === 0;
-  byId('none-failed').hidden = failedCount > 0 || pumping || snapshots.length === 0;
+  byId('none-failed').hidden = failedCount > 0 || busy || snapshots.length === 0;
 }
 
 // Shows what came, within SHOW_EVERY_MS.
@@ -114,75 +128,49 @@ function showCounts() {
   updateButtons();
 }
 
-// Drops the results of the round that ran, which no card will show, and
-// their counts: every option change and removing them all start anew.
+// Drops what the round that ran has not shown yet, and its counts: every
+// option change and removing them all start anew.
 function endRound() {
-  generation++;
   starting = [];
   results = [];
   pictureCount = 0;
   failedCount = 0;
 }
 
-// Converts what the queue holds, one run a worker at a time, after the data
-// file has been read.
-async function pump() {
-  if (pumping) return;
-  pumping = true;
-  const running = new Set();
-  while (true) {
-    if (!dataReading || dataReading.dataFile !== dataFile) {
-      dataReading = await readDataFile(run, dataFile);
-      continue;
-    }
-    if (queued === queue.length || running.size >= workers) {
-      if (running.size === 0) break;
-      await Promise.race(running);
-      continue;
-    }
-    const snapshot = queue[queued++];
-    const atGeneration = generation;
-    starting.push(snapshot);
-    showSoon();
-    const conversion = convert(snapshot).then((result) => {
-      running.delete(conversion);
-      if (atGeneration !== generation) return;
-      results.push({ snapshot, result, prefixLines: dataReading.prefixLines });
-      showSoon();
-    }).catch((error) => showPageError('The page failed: ' + error.message + '.'));
-    running.add(conversion);
-  }
-  pumping = false;
-  queue = [];
-  queued = 0;
-  batch.finished = performance.now();
-  showResults();
-  updateButtons();
-}
-
-function startBatch(list) {
-  batch = { total: list.length, done: 0, started: performance.now(), finished: 0 };
-  queue = list.slice();
-  queued = 0;
-}
-
 export function initCollection(runner, options) {
   run = runner.run;
-  workers = runner.size;
   readOptions = options;
+  batch = createBatch({
+    convert,
+    size: runner.size,
+    now: () => performance.now(),
+    onStart: (snapshot) => {
+      starting.push(snapshot);
+      showSoon();
+    },
+    onResult: (snapshot, { result, prefixLines }) => {
+      results.push({ snapshot, result, prefixLines });
+      showSoon();
+    },
+    onEnd: () => {
+      showResults();
+      updateButtons();
+    },
+    onError: pageFailed,
+  });
   showCounts();
   // A first run at once: the banner shows, and the first snapshots find the
   // program compiled.
-  pump();
+  readData();
 }
 
 // Converts every snapshot again, after an option changed.
 export function convertAll() {
   endRound();
   for (const snapshot of snapshots) resetCard(snapshot);
-  startBatch(snapshots);
+  readData();
+  batch.restart(snapshots);
   showCounts();
-  pump();
 }
 
 // Uses `file` ({ name, bytes }, or null for the built-in palettes) as the
@@ -215,21 +203,13 @@ export function addSnapshots(items) {
     if (isNew.has(snapshots[n])) cards.insertBefore(card, next);
     next = card;
   }
-  const inOrder = snapshots.filter((snapshot) => isNew.has(snapshot));
-  if (queued === queue.length && !pumping) {
-    startBatch(inOrder);
-  } else {
-    queue.push(...inOrder);
-    batch.total += inOrder.length;
-  }
+  batch.add(snapshots.filter((snapshot) => isNew.has(snapshot)));
   showCounts();
-  pump();
 }
 
 export function removeAll() {
   endRound();
-  queue = [];
-  queued = 0;
+  batch.clear();
   for (const snapshot of snapshots) dropCard(snapshot);
   snapshots = [];
   known.clear();

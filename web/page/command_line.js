@@ -22,11 +22,15 @@ export function gifNameOf(snapshotName) {
 
 // Where the data file named `dataName` (null: none) goes in the run of
 // `snapshotName`: beside the snapshot under its own name, unless that name
-// is the snapshot's or its GIF's, or the snapshot's name holds a wildcard
-// that could find it: then into a hidden folder, which no search looks into.
+// is the snapshot's or its GIF's in either case of ASCII letters (the
+// program finds names so: the snapshot's own name, as a pattern, would find
+// the data file too), or the snapshot's name holds a wildcard that could
+// find it: then into a hidden folder, which no search looks into.
 export function dataPathBeside(snapshotName, dataName) {
   if (dataName === null) return '/dev/null';
-  if (dataName === snapshotName || dataName === gifNameOf(snapshotName) || /[*?]/.test(snapshotName)) {
+  const folded = (name) => name.replace(/[A-Z]/g, (letter) => letter.toLowerCase());
+  const sameName = (name) => folded(name) === folded(dataName);
+  if (sameName(snapshotName) || sameName(gifNameOf(snapshotName)) || /[*?]/.test(snapshotName)) {
     return '.data/' + dataName;
   }
   return dataName;

@@ -2,9 +2,9 @@
 // and a drop of files or folders anywhere on the page. Each gives
 // `addSnapshots` a list of { file, path }, path being the name in the
 // folder that was chosen or dropped.
+import { byId } from './by_id.js';
 import { hideNotice, showNotice } from './notices.js';
 
-const byId = (id) => document.getElementById(id);
 const isSnapshotName = (name) => /\.sna$/i.test(name);
 
 // Walks a dropped folder, adding its .SNA files to `items`.

@@ -4,19 +4,22 @@
 // program's messages and a download link. Every option change converts them
 // all again.
 //
-// make_page.mjs bundles this module and those it imports into the page,
-// after the constant MURALIS_SOURCES: { program, worker }, the program's
-// classic script build and the worker's code as text (see runner.js).
+// make_page.mjs bundles this module and those it imports into the page; it
+// makes the module `muralis:sources` of the build: program and worker, the
+// program's classic script build and the worker's code as text (see
+// runner.js).
+import { program, worker } from 'muralis:sources';
+import { byId } from './by_id.js';
 import { refitPictures } from './cards.js';
 import { addSnapshots, allSnapshots, convertAll, downloadPictures, initCollection, removeAll, setDataFile }
   from './collection.js';
+import { watchDataFile } from './data_file.js';
 import { downloadAll } from './download.js';
 import { watchInput } from './input.js';
 import { showPageError } from './notices.js';
 import { createRunner } from './runner.js';
 import { watchViews } from './views.js';
 
-const byId = (id) => document.getElementById(id);
 const form = byId('controls');
 
 for (const id of ['hfactor', 'vfactor']) {
@@ -36,29 +39,7 @@ form.addEventListener('change', (event) => {
 });
 form.addEventListener('submit', (event) => event.preventDefault());
 
-byId('datafile').addEventListener('change', async (event) => {
-  const input = event.target;
-  const file = input.files[0];
-  input.value = '';
-  if (!file) return;
-  let bytes;
-  try {
-    bytes = new Uint8Array(await file.arrayBuffer());
-  } catch (error) {
-    showPageError(`The data file ${file.name} cannot be read (${error.message}).`);
-    return;
-  }
-  byId('datafile-name').textContent = file.name;
-  byId('datafile-remove').hidden = false;
-  setDataFile({ name: file.name, bytes });
-});
-
-byId('datafile-remove').addEventListener('click', () => {
-  byId('datafile-name').textContent = 'none: built-in palettes';
-  byId('datafile-remove').hidden = true;
-  byId('datafile').focus();
-  setDataFile(null);
-});
+watchDataFile(setDataFile);
 
 byId('download-all').addEventListener('click', () => {
   downloadPictures(downloadAll).catch((error) => showPageError('The zip could not be made: ' + error.message + '.'));
@@ -77,4 +58,4 @@ new ResizeObserver((entries) => {
 watchViews(() => refitPictures(allSnapshots()));
 
 watchInput(addSnapshots);
-initCollection(createRunner(MURALIS_SOURCES, showPageError), readOptions);
+initCollection(createRunner({ program, worker }, showPageError), readOptions);

@@ -13,7 +13,9 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { createHash } from 'node:crypto';
 import { build } from 'esbuild';
+import { pageThreadScript, workerCode } from './runner.js';
 
 const pageDir = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(pageDir, '../..');
@@ -36,6 +38,12 @@ function checkInline(name, text, tag) {
   return text;
 }
 
+// The Content-Security-Policy's source for inline `text`: its hash. The
+// HTML parser reads a line break of CR LF or CR as LF, so the text holds
+// none.
+const hashSource = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
+const withLineFeeds = (text) => text.replace(/\r\n?/g, '\n');
+
 // A string constant for inline script: JSON, with every '<' escaped so that
 // no "</script" can appear.
 const jsString = (text) => JSON.stringify(text).replace(/</g, '\\u003c');
@@ -45,7 +53,8 @@ const programPath = modulePath.replace(/\.mjs$/, '.script.js');
 for (const file of [modulePath, programPath]) {
   if (!fs.existsSync(file)) fail(`${file} is missing: build it with tools/build_web.sh`);
 }
-const program = read(programPath);
+const program = withLineFeeds(read(programPath));
+const worker = withLineFeeds(read(path.join(pageDir, 'worker.js')));
 if (!program.includes('data:application/octet-stream;base64,')) {
   fail(`${programPath} holds no wasm: build it again with tools/build_web.sh`);
 }
@@ -57,8 +66,23 @@ const fflateVersion = JSON.parse(read(path.join(fflateDir, 'package.json'))).ver
 // rewritten for these.
 const TARGETS = ['chrome100', 'firefox102', 'safari15'];
 
+// The module `muralis:sources` that main.js imports: the program's classic
+// script build and the worker's code, as text.
+const sources = {
+  name: 'muralis-sources',
+  setup(builder) {
+    builder.onResolve({ filter: /^muralis:sources$/ }, (args) => ({ path: args.path, namespace: 'muralis' }));
+    builder.onLoad({ filter: /.*/, namespace: 'muralis' }, () => ({
+      contents: `export const program = ${jsString(program)};\n` +
+          `export const worker = ${jsString(worker)};\n`,
+      loader: 'js',
+    }));
+  },
+};
+
 const bundle = await build({
   entryPoints: [path.join(pageDir, 'main.js')],
+  plugins: [sources],
   bundle: true,
   format: 'iife',
   target: TARGETS,
@@ -67,21 +91,34 @@ const bundle = await build({
   logLevel: 'error',
 });
 
-const style = checkInline('page.css', read(path.join(pageDir, 'page.css')), 'style');
+const style = checkInline('page.css', withLineFeeds(read(path.join(pageDir, 'page.css'))), 'style');
 const script = [
   `/*! fflate ${fflateVersion}, MIT License, Copyright (c) 2023 Arjun Barrett */`,
   '"use strict";',
-  'const MURALIS_SOURCES = {',
-  `  program: ${jsString(program)},`,
-  `  worker: ${jsString(read(path.join(pageDir, 'worker.js')))},`,
-  '};',
   checkInline('the page\'s script', bundle.outputFiles[0].text, 'script'),
 ].join('\n');
 
-let html = read(path.join(pageDir, 'index.html'));
+// The page's Content-Security-Policy allows inline script and style by
+// their hashes alone: the page's script and style as they stand between
+// their tags, and the script that runs the program on the page's thread
+// where no worker can start (runner.js).
+let html = withLineFeeds(read(path.join(pageDir, 'index.html')));
 for (const [marker, text] of [['/*{{STYLE}}*/', style], ['/*{{SCRIPT}}*/', script]]) {
   if (html.split(marker).length !== 2) fail(`index.html must hold ${marker} once`);
   html = html.replace(marker, () => text);
+}
+const inline = (tag) => {
+  const found = [...html.matchAll(new RegExp(`<${tag}>([^]*?)</${tag}>`, 'g'))];
+  if (found.length !== 1) fail(`index.html must hold one <${tag}> element`);
+  return found[0][1];
+};
+const hashes = [
+  ['{{SCRIPT-HASHES}}', [inline('script'), pageThreadScript(workerCode({ program, worker }))].map(hashSource)],
+  ['{{STYLE-HASHES}}', [hashSource(inline('style'))]],
+];
+for (const [marker, sources] of hashes) {
+  if (html.split(marker).length !== 2) fail(`index.html must hold ${marker} once`);
+  html = html.replace(marker, () => sources.join(' '));
 }
 
 fs.mkdirSync(path.dirname(outputPath), { recursive: true });

@@ -1,6 +1,6 @@
 // The page's two lines of news above the cards: an error of the page itself
 // (role alert) and a notice about what was given to it (role status).
-const byId = (id) => document.getElementById(id);
+import { byId } from './by_id.js';
 
 export function showPageError(text) {
   const node = byId('page-error');

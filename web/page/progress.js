@@ -8,9 +8,9 @@
 // snapshots of the page, those of the batch, those of the batch done, the
 // page's pictures and failures, when the batch started and finished
 // (performance.now(); finished 0 while it runs), and whether it still runs.
-import { formatCount } from './cards.js';
+import { byId } from './by_id.js';
+import { formatCount, formatSeconds } from './numbers.js';
 
-const byId = (id) => document.getElementById(id);
 let readState = null;
 let frame = 0;
 
@@ -34,7 +34,7 @@ function draw() {
   const seconds = ((finished || performance.now()) - started) / 1000;
   text.textContent = `${formatCount(done)} of ${formatCount(total)} done: ` +
       `${formatCount(pictures)} ${pictures === 1 ? 'picture' : 'pictures'}` +
-      (failed ? `, ${formatCount(failed)} failed` : '') + ` (${seconds.toFixed(2)} s)`;
+      (failed ? `, ${formatCount(failed)} failed` : '') + ` (${formatSeconds(seconds)})`;
   if (!busy) byId('progress-said').textContent = text.textContent;
 }
 

@@ -1,8 +1,8 @@
 // The viewer: a dialog that shows one picture at 1:1, 2×, 3×, 4× or fitted
 // to the window, opened from a card.
+import { byId } from './by_id.js';
 import { applyZoom, zoomToFit } from './zoom.js';
 
-const byId = (id) => document.getElementById(id);
 const viewer = byId('viewer');
 const image = byId('viewer-image');
 const zoomChoice = byId('viewer-zoom');

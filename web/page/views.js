@@ -6,7 +6,8 @@
 //
 // watchViews(onCardView) follows the control; onCardView() is called when
 // the cards are shown as cards again, so that their pictures fit them.
-const byId = (id) => document.getElementById(id);
+import { byId } from './by_id.js';
+
 const CLASSES = new Map([['cards', ''], ['compact', 'compact'], ['failed', 'only-failed']]);
 
 export function watchViews(onCardView) {

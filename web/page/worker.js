@@ -12,11 +12,12 @@
 //               once (a run without arguments, its usage screen), so that
 //               its wasm is compiled before the first snapshot comes, or
 //               { unusable } when that run broke down; then for each run
-//               { status, output, stdout, stderr, files }, with only the
-//               files that the run made, or { failure } when the run itself
-//               broke down.
-// Messages in:  { args, files }  one run: arguments and the files of its
-//                                in-memory current directory.
+//               { id, answer }: the run's id and { status, output, stdout,
+//               stderr, files }, with only the files that the run made, or
+//               { failure } when the run itself broke down.
+// Messages in:  { id, args, files }  one run: its id, the arguments and the
+//                                    files of its in-memory current
+//                                    directory.
 
 // One run: the answer, and the buffers that can be handed over with it.
 async function runForPage(args, files) {
@@ -49,8 +50,9 @@ async function runForPage(args, files) {
 
 if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
   self.onmessage = async (event) => {
-    const { answer, transfer } = await runForPage(event.data.args, event.data.files);
-    self.postMessage(answer, transfer);
+    const { id, args, files } = event.data;
+    const { answer, transfer } = await runForPage(args, files);
+    self.postMessage({ id, answer }, transfer);
   };
   run([], {}).then(() => self.postMessage({ ready: true }),
       (error) => self.postMessage({ unusable: String((error && error.message) || error) }));

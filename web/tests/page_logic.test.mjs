@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { makePathOrder, mergeInOrder } from '../page/card_order.js';
 import { dataPathBeside, gifNameOf, optionArgs, snapshotArg } from '../page/command_line.js';
 import { markMessages, offsetAfterLines, parseReport, splitDataFileRun } from '../page/program_output.js';
-import { zipEntryNames } from '../page/download.js';
+import { savedName, zipEntryNames } from '../page/download.js';
 import { zoomToFit } from '../page/zoom.js';
 
 test('the command line of a conversion, as a user would type it', () => {
@@ -33,6 +33,11 @@ test('the GIF name, and the data file moved aside where the program would confus
     ['GAME.SNA', 'GAME.GIF', '.data/GAME.GIF'],
     ['G*.SNA', 'VESTRA.DAT', '.data/VESTRA.DAT'],
     ['G?.SNA', 'VESTRA.DAT', '.data/VESTRA.DAT'],
+    // Names the program finds in either case of ASCII letters, and only
+    // those.
+    ['game.sna', 'GAME.SNA', '.data/GAME.SNA'],
+    ['game.sna', 'Game.gif', '.data/Game.gif'],
+    ['é.sna', 'É.SNA', 'É.SNA'],
   ];
   for (const [snapshot, data, expected] of cases) assert.equal(dataPathBeside(snapshot, data), expected, snapshot);
 });
@@ -71,6 +76,24 @@ test('the screen report read, and the lines every run prints first', () => {
 test('names in the zip: none replaces another, in either case', () => {
   assert.deepEqual(zipEntryNames(['a.GIF', 'b.GIF', 'a.GIF', 'A.GIF', 'a (2).GIF']),
       ['a.GIF', 'b.GIF', 'a (2).GIF', 'A (3).GIF', 'a (2) (2).GIF']);
+});
+
+test('saved names that no unzipper places outside its folder', () => {
+  // Names a snapshot can have on Linux ('/' aside), and what its GIF is saved as.
+  const cases = [
+    ['C:\\x.GIF', 'C__x.GIF'],
+    ['C:x.GIF', 'C_x.GIF'],
+    ['\\x.GIF', '_x.GIF'],
+    ['\\\\server\\share\\x.GIF', '__server_share_x.GIF'],
+    ['..\\..\\x.GIF', '.._.._x.GIF'],
+    ['/x.GIF', '_x.GIF'],
+    ['a\tb\nc\u0000\u007f.GIF', 'a_b_c__.GIF'],
+    ['Ørsted på ön.GIF', 'Ørsted på ön.GIF'],
+    ['.GIF', '.GIF'],
+  ];
+  for (const [gifName, saved] of cases) assert.equal(savedName(gifName), saved, JSON.stringify(gifName));
+  // Two names that become one are told apart in the zip.
+  assert.deepEqual(zipEntryNames(['\\x.GIF', '/x.GIF', 'C:\\x.GIF']), ['_x.GIF', '_x (2).GIF', 'C__x.GIF']);
 });
 
 test('a picture at the largest integer zoom that fits, or scaled down', () => {

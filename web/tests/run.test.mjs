@@ -7,6 +7,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
+import { dataPathBeside, optionArgs, snapshotArg } from '../page/command_line.js';
 import { example as exampleBytes, patched } from './support/fixtures.mjs';
 import { runNative } from './support/native.mjs';
 import { modulePath } from './support/paths.mjs';
@@ -121,6 +122,19 @@ test('a data file changes the palette of its run and of no later run', async () 
   assert.notDeepEqual(Buffer.from(warm.files['TEXT.GIF']), plain.files['TEXT.GIF']);
   assert.deepEqual(Buffer.from(warm.files['TEXT.GIF']),
                    runNative(['/d', 'WARM.DAT', 'TEXT.SNA'], files).files['TEXT.GIF']);
+});
+
+test('the page\'s command line: a data file named as the snapshot in another case is read, not converted', async () => {
+  for (const [snapshot, data] of [['game.sna', 'GAME.SNA'], ['game.sna', 'Game.Gif']]) {
+    const dataPath = dataPathBeside(snapshot, data);
+    const args = [...optionArgs({ palette: 'colour', hfactor: '', vfactor: '' }, dataPath), snapshotArg(snapshot)];
+    const result = await run(args, { [snapshot]: SAMPLES['TEXT.SNA'], [dataPath]: WARM_DAT });
+    assert.equal(result.status, 0, `${data} beside ${snapshot}`);
+    assert.deepEqual(Object.keys(result.files).filter((name) => name.endsWith('.GIF')), ['game.GIF']);
+    assert.deepEqual(Buffer.from(result.files['game.GIF']),
+        runNative(['/d', 'WARM.DAT', 'TEXT.SNA'], { 'TEXT.SNA': SAMPLES['TEXT.SNA'], 'WARM.DAT': WARM_DAT })
+            .files['TEXT.GIF']);
+  }
 });
 
 test('runs that overlap give what they give one at a time', async () => {

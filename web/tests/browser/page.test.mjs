@@ -64,6 +64,13 @@ test('the page is one file under 1 MB', () => {
   assert.ok(fs.statSync(pagePath).size < 1000000, `${pagePath} is ${fs.statSync(pagePath).size} bytes`);
 });
 
+test('the page\'s policy allows inline script and style by their hashes only', () => {
+  const policy = fs.readFileSync(pagePath, 'utf8').match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
+  assert.doesNotMatch(policy, /unsafe-inline/);
+  assert.match(policy, /script-src 'sha256-[^']+' 'sha256-[^']+' 'wasm-unsafe-eval';/);
+  assert.match(policy, /style-src 'sha256-[^']+';/);
+});
+
 test('snapshots given through the file chooser, a bad one among them', async () => {
   const chooser = await page.$('#snapshots');
   await chooser.uploadFile(...CHOSEN.map((name) => path.join(scratch, name)));
@@ -259,6 +266,40 @@ test('an option changed in the middle of a batch: every card ends with the new o
     for (const card of cards) assert.ok(Buffer.from(card.bytes).equals(green), `${card.name} in green`);
     assert.match(await folderTab.page.$eval('#progress-text', (node) => node.textContent),
         /^40 of 40 done: 40 pictures/);
+    assert.deepEqual(await folderTab.problems(), []);
+  } finally {
+    await folderTab.close();
+  }
+});
+
+test('"Remove all" in the middle of a batch, new snapshots at once: a batch of their own, told when done', async () => {
+  const many = path.join(scratch, 'removed');
+  fs.mkdirSync(many);
+  for (let n = 100; n < 400; n++) fs.copyFileSync(path.join(scratch, 'TEXT.SNA'), path.join(many, `T${n}.SNA`));
+  const folderTab = await chromium.open();
+  try {
+    await folderTab.choose('#folder', [many]);
+    await folderTab.waitFor(() => document.querySelectorAll('#cards .card:not([aria-busy])').length > 0);
+    // In one task, while the removed snapshots' runs are still in the
+    // workers.
+    const given = SAMPLES.map((name) => ({ name, bytes: Array.from(FIXTURES[name]) }));
+    const busy = await folderTab.evaluate((files) => {
+      const stillBusy = document.querySelectorAll('#cards .card[aria-busy]').length;
+      document.getElementById('clear').click();
+      const transfer = new DataTransfer();
+      for (const { name, bytes } of files) transfer.items.add(new File([new Uint8Array(bytes)], name));
+      const input = document.getElementById('snapshots');
+      input.files = transfer.files;
+      input.dispatchEvent(new Event('change'));
+      return stillBusy;
+    }, given);
+    assert.ok(busy > 0, 'the batch still ran');
+    await converted(folderTab, SAMPLES.length);
+    await folderTab.waitFor(() => document.getElementById('progress-said').textContent !== '');
+    const said = `${SAMPLES.length} of ${SAMPLES.length} done: ${SAMPLES.length} pictures`;
+    assert.ok((await folderTab.page.$eval('#progress-said', (node) => node.textContent)).startsWith(said));
+    assert.ok((await folderTab.page.$eval('#progress-text', (node) => node.textContent)).startsWith(said));
+    await checkCards(folderTab, SAMPLES, [], FIXTURES);
     assert.deepEqual(await folderTab.problems(), []);
   } finally {
     await folderTab.close();
