@@ -4,6 +4,8 @@
 #include <shlobj.h>
 #include <wchar.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,18 +41,21 @@ std::wstring read_string(HKEY root, const std::wstring& path, const wchar_t* nam
     return value;
 }
 
-bool write_string(HKEY root, const std::wstring& path, const wchar_t* name,
-                  const std::wstring& value) {
+bool write_value(const std::wstring& path, const wchar_t* name, DWORD type, const void* data,
+                 std::size_t bytes) {
     HKEY key;
-    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS) {
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS) {
         return false;
     }
-    const LSTATUS status =
-        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    const LSTATUS status = RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data),
+                                          static_cast<DWORD>(bytes));
     RegCloseKey(key);
     return status == ERROR_SUCCESS;
+}
+
+bool write_string(const std::wstring& path, const wchar_t* name, const std::wstring& value) {
+    return write_value(path, name, REG_SZ, value.c_str(), (value.size() + 1) * sizeof(wchar_t));
 }
 
 std::wstring module_path(HMODULE module) {
@@ -63,33 +68,93 @@ std::wstring module_path(HMODULE module) {
     }
 }
 
+// The keys above ours that registration creates where they are missing,
+// parents first. The class key records those it created in CREATED_KEYS,
+// so that unregistering removes exactly these, and only once empty: a key
+// that was there before stays, empty or not.
+std::vector<std::wstring> parent_keys() {
+    return {CLASSES + L"\\CLSID", CLASSES + L"\\.sna", CLASSES + L"\\.sna\\ShellEx", HANDLER_KEY};
+}
+constexpr wchar_t CREATED_KEYS[] = L"CreatedKeys";  // REG_MULTI_SZ
+
+bool contains(const std::vector<std::wstring>& keys, const std::wstring& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// Opens HKCU\path, making it when it is missing; adds it to created then.
+bool create_key(const std::wstring& path, std::vector<std::wstring>& created) {
+    HKEY key;
+    DWORD disposition = 0;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_READ, nullptr, &key,
+                        &disposition) != ERROR_SUCCESS) {
+        return false;
+    }
+    RegCloseKey(key);
+    if (disposition == REG_CREATED_NEW_KEY && !contains(created, path)) created.push_back(path);
+    return true;
+}
+
+std::vector<std::wstring> read_created_keys() {
+    std::vector<std::wstring> keys;
+    DWORD size = 0;
+    if (RegGetValueW(HKEY_CURRENT_USER, CLASS_KEY.c_str(), CREATED_KEYS, RRF_RT_REG_MULTI_SZ,
+                     nullptr, nullptr, &size) != ERROR_SUCCESS) {
+        return keys;
+    }
+    std::vector<wchar_t> text(size / sizeof(wchar_t) + 2, L'\0');
+    size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    if (RegGetValueW(HKEY_CURRENT_USER, CLASS_KEY.c_str(), CREATED_KEYS, RRF_RT_REG_MULTI_SZ,
+                     nullptr, text.data(), &size) != ERROR_SUCCESS) {
+        return keys;
+    }
+    for (const wchar_t* key = text.data(); *key != L'\0'; key += wcslen(key) + 1) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+bool write_created_keys(const std::vector<std::wstring>& keys) {
+    std::wstring text;
+    for (const std::wstring& key : keys) text += key + L'\0';
+    text += L'\0';
+    return write_value(CLASS_KEY, CREATED_KEYS, REG_MULTI_SZ, text.data(),
+                       text.size() * sizeof(wchar_t));
+}
+
 // A deletion's status: true when the key or value is gone now.
 bool gone(LSTATUS status) {
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
-// Deletes HKCU\path, then each of its parents below Software\Classes, for as
-// long as the key has no value and no subkey left.
-bool remove_empty_keys(std::wstring path) {
-    while (path.size() > CLASSES.size() && path.compare(0, CLASSES.size(), CLASSES) == 0) {
-        HKEY key;
-        const LSTATUS opened = RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key);
-        if (opened == ERROR_FILE_NOT_FOUND) {
-            path.erase(path.rfind(L'\\'));
-            continue;
-        }
-        if (opened != ERROR_SUCCESS) return false;
-        DWORD subkeys = 0, values = 0;
-        const LSTATUS queried =
-            RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
-                             nullptr, nullptr, nullptr, nullptr);
-        RegCloseKey(key);
-        if (queried != ERROR_SUCCESS) return false;
-        if (subkeys != 0 || values != 0) return true;
-        if (!gone(RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str()))) return false;
-        path.erase(path.rfind(L'\\'));
+// Deletes HKCU\path when it has no value and no subkey; true unless a
+// deletion failed.
+bool delete_if_empty(const std::wstring& path) {
+    HKEY key;
+    const LSTATUS opened = RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key);
+    if (opened == ERROR_FILE_NOT_FOUND) return true;
+    if (opened != ERROR_SUCCESS) return false;
+    DWORD subkeys = 0, values = 0;
+    const LSTATUS queried = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr,
+                                             nullptr, &values, nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+    if (queried != ERROR_SUCCESS) return false;
+    return subkeys != 0 || values != 0 || gone(RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str()));
+}
+
+// Removes the handler value while it names our class, the class, and the
+// keys of created once empty, deepest first.
+bool remove_registration(const std::vector<std::wstring>& created) {
+    bool removed = true;
+    if (same_text(read_string(HKEY_CURRENT_USER, HANDLER_KEY, nullptr),
+                  SNAPSHOT_THUMBNAIL_CLSID_TEXT)) {
+        removed = gone(RegDeleteKeyValueW(HKEY_CURRENT_USER, HANDLER_KEY.c_str(), nullptr));
     }
-    return true;
+    removed = gone(RegDeleteTreeW(HKEY_CURRENT_USER, CLASS_KEY.c_str())) && removed;
+    const std::vector<std::wstring> parents = parent_keys();
+    for (auto key = parents.rbegin(); key != parents.rend(); ++key) {
+        if (contains(created, *key)) removed = delete_if_empty(*key) && removed;
+    }
+    return removed;
 }
 
 // The string value under Software\Classes\path as the shell sees it: the
@@ -128,13 +193,16 @@ HRESULT register_thumbnail_handler(HMODULE module) {
     const std::wstring path = module_path(module);
     if (path.empty()) return SELFREG_E_CLASS;
     if (!other_handler().empty()) return HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS);
-    const bool written =
-        write_string(HKEY_CURRENT_USER, CLASS_KEY, nullptr, L"MURALIS snapshot thumbnail") &&
-        write_string(HKEY_CURRENT_USER, SERVER_KEY, nullptr, path) &&
-        write_string(HKEY_CURRENT_USER, SERVER_KEY, L"ThreadingModel", L"Apartment") &&
-        write_string(HKEY_CURRENT_USER, HANDLER_KEY, nullptr, SNAPSHOT_THUMBNAIL_CLSID_TEXT);
+    // Those an earlier registration created, when it is registered already.
+    std::vector<std::wstring> created = read_created_keys();
+    bool written = true;
+    for (const std::wstring& key : parent_keys()) written = written && create_key(key, created);
+    written = written && write_string(CLASS_KEY, nullptr, L"MURALIS snapshot thumbnail") &&
+              write_created_keys(created) && write_string(SERVER_KEY, nullptr, path) &&
+              write_string(SERVER_KEY, L"ThreadingModel", L"Apartment") &&
+              write_string(HANDLER_KEY, nullptr, SNAPSHOT_THUMBNAIL_CLSID_TEXT);
     if (!written) {
-        unregister_thumbnail_handler(module);
+        remove_registration(created);
         return SELFREG_E_CLASS;
     }
     tell_shell();
@@ -145,15 +213,7 @@ HRESULT unregister_thumbnail_handler(HMODULE module) {
     const std::wstring server = read_string(HKEY_CURRENT_USER, SERVER_KEY, nullptr);
     // Another copy of the DLL registered since: its registration stays.
     if (!server.empty() && !same_text(server, module_path(module))) return S_OK;
-
-    bool removed = true;
-    if (same_text(read_string(HKEY_CURRENT_USER, HANDLER_KEY, nullptr),
-                  SNAPSHOT_THUMBNAIL_CLSID_TEXT)) {
-        removed = gone(RegDeleteKeyValueW(HKEY_CURRENT_USER, HANDLER_KEY.c_str(), nullptr)) &&
-                  remove_empty_keys(HANDLER_KEY);
-    }
-    removed = gone(RegDeleteTreeW(HKEY_CURRENT_USER, CLASS_KEY.c_str())) && removed;
-    removed = remove_empty_keys(CLASSES + L"\\CLSID") && removed;
+    const bool removed = remove_registration(read_created_keys());
     tell_shell();
     return removed ? S_OK : SELFREG_E_CLASS;
 }

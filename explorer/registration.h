@@ -2,7 +2,9 @@
 // needs no administrator rights: everything it writes lies under
 // HKEY_CURRENT_USER\Software\Classes.
 //
-//   CLSID\{class id}                 (default) = "MURALIS snapshot thumbnail"
+//   CLSID\{class id}                 (default) = "MURALIS snapshot thumbnail",
+//                                    CreatedKeys = the keys above that it
+//                                    made (CLSID, .sna, .sna\ShellEx, ...)
 //   CLSID\{class id}\InprocServer32  (default) = the DLL's path,
 //                                    ThreadingModel = "Apartment"
 //   .sna\ShellEx\{thumbnail key}     (default) = "{class id}"
@@ -25,8 +27,9 @@ HRESULT register_thumbnail_handler(HMODULE module);
 
 // Removes what register_thumbnail_handler wrote, as long as it is still
 // ours: the .sna handler value only while it names this class, the class
-// only while it names no other DLL than module; then each key that this
-// leaves empty, up to Software\Classes. Values and keys of other programs
-// (.sna's own default value, say) stay. Tells the shell that associations
-// changed. Returns S_OK, or SELFREG_E_CLASS when a removal failed.
+// only while it names no other DLL than module; then each key that the
+// registration made, once it is empty. Keys that were there before and
+// values of other programs (.sna's own default value, say) stay. Tells the
+// shell that associations changed. Returns S_OK, or SELFREG_E_CLASS when a
+// removal failed.
 HRESULT unregister_thumbnail_handler(HMODULE module);
