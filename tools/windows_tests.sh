@@ -125,6 +125,7 @@ done
 classes='HKCU\Software\Classes'
 thumbnail_key='ShellEx\{E357FCCD-A995-4576-B01F-234630154E96}'
 other_handler='{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}'
+class_key="$classes\CLSID\{7D2F015C-6810-4F36-A7E9-EAEF506B4386}"
 # The current user's classes as a .reg file ("wine reg" prints its own
 # messages: only the files and the exit codes count).
 export_classes() { wine reg export "$classes" "$1" /y >/dev/null; }
@@ -137,8 +138,14 @@ same_classes() {
         exit 1
     }
 }
-# Windows always has the key; a new wine prefix may not.
+# Windows always has the key; a new wine prefix may not. What an earlier run
+# that stopped half way may have left in the build's prefix goes first.
 wine reg add "$classes" /f >/dev/null
+for key in "$classes\.sna" "$classes\CLSID" "$classes\OtherEmulator.Snapshot" \
+    'HKLM\Software\Classes\.sna'; do
+    wine reg delete "$key" /f >/dev/null 2>&1 || true
+done
+export_classes "$handler/initial.reg"
 
 # Registered into classes as they are, the handler draws the samples; then
 # regsvr32 /u leaves the classes as they were.
@@ -150,12 +157,13 @@ wine regsvr32 /u /s "$dll"
 same_classes "regsvr32 /u"
 echo "regsvr32 /u: the user's classes as before"
 
-# Another program's .sna: its file type, a value and another shell
-# extension stay as they were.
+# Another program's .sna: its file type, a value and an empty ShellEx key
+# stay as they were, and so does an empty CLSID key: unregistering removes
+# only the keys that registering made.
 wine reg add "$classes\.sna" /ve /d OtherEmulator.Snapshot /f >/dev/null
 wine reg add "$classes\.sna" /v "Content Type" /d application/x-other-snapshot /f >/dev/null
-wine reg add "$classes\.sna\ShellEx\{8895B1C6-B41F-4C1C-A562-0D564250836F}" /ve \
-    /d "$other_handler" /f >/dev/null
+wine reg add "$classes\.sna\ShellEx" /f >/dev/null
+wine reg add "$classes\CLSID" /f >/dev/null
 export_classes "$handler/before.reg"
 wine regsvr32 /s "$dll"
 wine reg query "$classes\.sna\\$thumbnail_key" | grep -q '{7D2F015C-6810-4F36-A7E9-EAEF506B4386}' ||
@@ -163,7 +171,8 @@ wine reg query "$classes\.sna\\$thumbnail_key" | grep -q '{7D2F015C-6810-4F36-A7
 wine regsvr32 /u /s "$dll"
 same_classes "regsvr32 /u beside another program's .sna"
 wine reg delete "$classes\.sna" /f >/dev/null
-echo "beside another program's .sna: registered, and unregistered to the keys as before"
+wine reg delete "$classes\CLSID" /f >/dev/null
+echo "beside another program's .sna and empty keys: registered, and unregistered to the keys as before"
 
 # Another program's thumbnail handler for .sna, for the extension or for
 # the file type that .sna names, the user's or the machine's: registering
@@ -184,3 +193,26 @@ for place in "HKCU\Software\Classes\.sna" "HKLM\Software\Classes\.sna" \
     wine reg delete "$classes\.sna" /f >/dev/null 2>&1 || true
     echo "another program's handler in $place: registration refused, nothing changed"
 done
+
+# What is no longer ours stays. Another copy of the DLL registered since:
+# unregistering this one changes nothing.
+wine regsvr32 /s "$dll"
+wine reg add "$class_key\InprocServer32" /ve /d 'C:\Tools\muralis_thumbnails.dll' /f >/dev/null
+export_classes "$handler/before.reg"
+wine regsvr32 /u /s "$dll"
+same_classes "regsvr32 /u after another copy's registration"
+# Another program's handler written over ours: unregistering removes the
+# class and leaves that handler.
+wine regsvr32 /s "$dll"
+wine reg add "$classes\.sna\\$thumbnail_key" /ve /d "$other_handler" /f >/dev/null
+wine regsvr32 /u /s "$dll"
+wine reg query "$classes\.sna\\$thumbnail_key" /ve | grep -qF "$other_handler" ||
+    { echo "regsvr32 /u removed another program's handler"; exit 1; }
+if wine reg query "$class_key" >/dev/null 2>&1; then
+    echo "regsvr32 /u left the class beside another program's handler"
+    exit 1
+fi
+wine reg delete "$classes\.sna" /f >/dev/null
+cp "$handler/initial.reg" "$handler/before.reg"
+same_classes "the classes after every case"
+echo "entries no longer ours: left by regsvr32 /u"
