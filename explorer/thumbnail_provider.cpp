@@ -1,9 +1,9 @@
 #include "explorer/thumbnail_provider.h"
 
-// mingw-w64's libuuid lacks IID_IThumbnailProvider: the interfaces' ids are
-// defined here.
+// mingw-w64's libuuid lacks IID_IThumbnailProvider: with initguid.h first,
+// the headers below define the interfaces' ids in this file.
 #include <initguid.h>
-// initguid.h first
+// (a block of its own, so that sorting the includes keeps initguid.h first)
 #include <propsys.h>
 #include <thumbcache.h>
 

@@ -10,10 +10,12 @@
 // picture must fail with no bitmap, a 200 MB stream must not be read whole,
 // and threads asking at once must get the same pixels. Exit status 0 when
 // everything held.
+// mingw-w64's libuuid lacks IID_IThumbnailProvider: with initguid.h first,
+// the headers below define the interfaces' ids in this file.
 #include <initguid.h>
-// initguid.h first: mingw-w64's libuuid lacks IID_IThumbnailProvider.
+// (blocks of their own, so that sorting the includes keeps this order)
 #include <windows.h>
-// windows.h before the COM headers
+// windows.h before the shell's headers
 #include <propsys.h>
 #include <shlwapi.h>
 #include <thumbcache.h>
