@@ -1,6 +1,7 @@
 # The Windows release: `cpack -G ZIP` in the mingw-w64 build gives
-# muralis-VERSION-win64.zip with muralis.exe, README.md, the reference it
-# links to (doc/reference.md), the manual page as plain text (CR LF line
+# muralis-VERSION-win64.zip with muralis.exe, Explorer's thumbnail handler
+# muralis_thumbnails.dll, README.md, the reference it links to
+# (doc/reference.md), the manual page as plain text (CR LF line
 # ends) and the browser page, when it has been built, in one folder.
 find_program(GROFF groff REQUIRED)
 add_custom_command(
@@ -12,6 +13,7 @@ add_custom_command(
 add_custom_target(manual_text ALL DEPENDS ${PROJECT_BINARY_DIR}/muralis.txt)
 
 install(TARGETS muralis RUNTIME DESTINATION .)
+install(TARGETS muralis_thumbnails LIBRARY DESTINATION .)
 install(FILES README.md ${PROJECT_BINARY_DIR}/muralis.txt DESTINATION .)
 install(FILES doc/reference.md DESTINATION doc)
 include(cmake/web_page.cmake)
