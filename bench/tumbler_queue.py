@@ -4,14 +4,17 @@ Usage: python3 tumbler_queue.py FOLDER MIME-TYPE FLAVOR BATCH
 
 Run on a session bus of its own (dbus-run-session), with HOME and the XDG
 folders in a temporary folder. Starts the service first (D-Bus activation,
-not timed), then queues every file of FOLDER, BATCH URIs to a Queue call as
-a file manager queues what it shows, and waits until the service has
-finished every request. Prints one line:
+not timed), then queues the files of FOLDER BATCH URIs at a time, as a file
+manager queues what it shows, each batch once the one before has finished:
+tumbler 4.18 leaves some files of a request without a thumbnail when
+requests overlap (seen with 3 requests of 100 GIFs: 253 thumbnails, and
+Ready signals for some files twice). Prints one line:
 
     files N ready N errors N seconds S service_peak_kb K
 
-where seconds runs from the first Queue to the last Finished and
-service_peak_kb is tumblerd's peak resident size (VmHWM).
+where ready and errors count the distinct files the service reported,
+seconds runs from the first Queue to the last Finished and service_peak_kb
+is tumblerd's peak resident size (VmHWM).
 """
 
 import os
@@ -44,35 +47,38 @@ def main():
                "GetConnectionUnixProcessID", GLib.Variant("(s)", (owner,)), "(u)")[0]
 
     loop = GLib.MainLoop()
-    pending = set()
-    finished = set()
-    counts = {"ready": 0, "errors": 0}
+    ready, errors = set(), set()
+    current = {"handle": None, "finished": False}
 
     def on_signal(_bus, _sender, _path, _interface, signal, params):
+        values = params.unpack()
         if signal == "Ready":
-            counts["ready"] += len(params.unpack()[1])
+            ready.update(values[1])
         elif signal == "Error":
-            _handle, failed, _code, message = params.unpack()
-            counts["errors"] += len(failed)
-            if counts["errors"] == len(failed):
-                print(f"first error: {failed[0]}: {message}", file=sys.stderr)
-        elif signal == "Finished":
-            finished.add(params.unpack()[0])
-            if pending and pending <= finished:
-                loop.quit()
+            if not errors:
+                print(f"first error: {values[1][0]}: {values[3]}", file=sys.stderr)
+            errors.update(values[1])
+        elif signal == "Finished" and values[0] == current["handle"]:
+            current["finished"] = True
+            loop.quit()
 
     bus.signal_subscribe(owner, NAME, None, PATH, None, Gio.DBusSignalFlags.NONE, on_signal)
 
     start = time.monotonic()
     for first in range(0, len(uris), batch):
         chunk = uris[first:first + batch]
-        handle = call(NAME, PATH, NAME, "Queue",
-                      GLib.Variant("(asasssu)", (chunk, [mime] * len(chunk), flavor, "default", 0)),
-                      "(u)")[0]
-        pending.add(handle)
-    if not pending <= finished:
-        GLib.timeout_add_seconds(1800, loop.quit)
+        current["finished"] = False
+        current["handle"] = call(
+            NAME, PATH, NAME, "Queue",
+            GLib.Variant("(asasssu)", (chunk, [mime] * len(chunk), flavor, "default", 0)), "(u)")[0]
+        # The signals wait in the main context until the loop runs, so a
+        # Finished that came before this point is still seen.
+        guard = GLib.timeout_add_seconds(600, loop.quit)
         loop.run()
+        if not current["finished"]:
+            print("tumbler did not finish a batch in 10 minutes", file=sys.stderr)
+            return 1
+        GLib.source_remove(guard)
     seconds = time.monotonic() - start
 
     peak = 0
@@ -80,9 +86,9 @@ def main():
         for line in status:
             if line.startswith("VmHWM:"):
                 peak = int(line.split()[1])
-    print(f"files {len(uris)} ready {counts['ready']} errors {counts['errors']} "
+    print(f"files {len(uris)} ready {len(ready)} errors {len(errors)} "
           f"seconds {seconds:.3f} service_peak_kb {peak}")
-    return 0 if pending <= finished else 1
+    return 0
 
 
 if __name__ == "__main__":
