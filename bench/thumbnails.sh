@@ -58,24 +58,30 @@ png_size() {
     od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'
 }
 
-# once LOG COMMAND...: runs it, adds its wall time in microseconds to LOG.
+# once LOG COMMAND...: runs it, adds a line to LOG: its wall time and its
+# processor time (user and system, as bash's time gives them, to the
+# millisecond), both in microseconds. The processor time suffers less from
+# other work on the machine.
 once() {
-    local log=$1 t0 t1
+    local log=$1 t0 t1 user system
     shift
     t0=$EPOCHREALTIME
-    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+    { time "$@" >/dev/null 2>&1; } 2>"$work/cpu" || { echo "failed: $*" >&2; exit 1; }
     t1=$EPOCHREALTIME
-    echo $((${t1/./} - ${t0/./})) >>"$log"
+    read -r user system <"$work/cpu"
+    echo "$((${t1/./} - ${t0/./})) $((10#${user/./} * 1000 + 10#${system/./} * 1000))" >>"$log"
 }
 
+# median_ms LOG COLUMN: the median of that column of LOG, in milliseconds.
 median_ms() {
-    sort -n "$1" | awk '{ v[NR] = $1 } END {
+    awk -v c="$2" '{ print $c }' "$1" | sort -n | awk '{ v[NR] = $1 } END {
         m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }'
 }
 
+TIMEFORMAT='%3U %3S'
 echo "$(nproc) cores; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-13s %11s %4s | %9s %9s %6s | %8s %8s\n' screen pixels size "ours ms" "gdk ms" ratio \
-    "ours KB" "gdk KB"
+printf '%-9s %11s %4s | %8s %8s %6s | %8s %8s %6s | %8s %8s\n' screen pixels size "ours ms" \
+    "gdk ms" ratio "ours CPU" "gdk CPU" ratio "ours KB" "gdk KB"
 for snapshot in "$work"/screens/*.SNA; do
     name=$(basename "$snapshot" .SNA)
     gif=${snapshot%.SNA}.GIF
@@ -98,10 +104,12 @@ for snapshot in "$work"/screens/*.SNA; do
             once "$work/ours.us" "$thumbnailer" -s "$size" "$snapshot" "$ours"
             once "$work/gdk.us" gdk-pixbuf-thumbnailer -s "$size" "$gif" "$gdk"
         done
-        mo=$(median_ms "$work/ours.us") mg=$(median_ms "$work/gdk.us")
-        awk -v n="$name" -v p="$width x $height" -v s="$size" -v mo="$mo" -v mg="$mg" \
-            -v ko="$(cat "$work/ours.kb")" -v kg="$(cat "$work/gdk.kb")" 'BEGIN {
-            printf "%-13s %11s %4d | %9.1f %9.1f %6.3f | %8d %8d\n", n, p, s, mo, mg, mo / mg, ko, kg }'
+        mo=$(median_ms "$work/ours.us" 1) mg=$(median_ms "$work/gdk.us" 1)
+        co=$(median_ms "$work/ours.us" 2) cg=$(median_ms "$work/gdk.us" 2)
+        awk -v n="$name" -v p="$width x $height" -v s="$size" -v mo="$mo" -v mg="$mg" -v co="$co" \
+            -v cg="$cg" -v ko="$(cat "$work/ours.kb")" -v kg="$(cat "$work/gdk.kb")" 'BEGIN {
+            printf "%-9s %11s %4d | %8.1f %8.1f %6.3f | %8.1f %8.1f %6.3f | %8d %8d\n",
+                n, p, s, mo, mg, mo / mg, co, cg, (cg > 0 ? co / cg : 0), ko, kg }'
     done
 done
 
