@@ -16,7 +16,8 @@
 #   5. builds the program and its tests with clang and libc++, warnings as
 #      errors, and runs the unit and end-to-end tests (libcxx);
 #   6. runs each fuzzer for a short while on its seed corpus (fuzz);
-#   7. builds the benchmark and runs it once on a tiny case (bench);
+#   7. builds the benchmark and runs it once on a tiny case, and the
+#      thumbnail benchmark on one sample and 8 files through tumbler (bench);
 #   8. runs the unit and end-to-end tests built with AddressSanitizer and
 #      UBSan (asan);
 #   9. cross-builds the Windows program and runs its tests under wine
