@@ -8,11 +8,13 @@
 # `muralis /d /dev/null` writes. Each tool runs once first under
 # /usr/bin/time for its peak resident size, then RUNS times in turn with the
 # other (3 times where one run takes over a second); the table gives the
-# median wall time of a run. Then the time a folder of FILES snapshots takes
-# to get all its normal (128) thumbnails from tumbler over D-Bus
-# (bench/tumbler_queue.py), and the same folder as the GIFs through
-# tumbler's own picture thumbnailer. Not a test: see doc/performance.md for
-# the figures and the target.
+# median wall time and processor time of a run. Then the time a folder of
+# FILES snapshots takes to get all its normal (128) thumbnails from tumbler
+# over D-Bus (bench/tumbler_queue.py), again through a stand-in that writes
+# the PNG into tumbler's own file when the direct run makes fewer thumbnails
+# than files (see in_place.sh below), and the same folder as the GIFs
+# through tumbler's own picture thumbnailer. Not a test: see
+# doc/performance.md for the figures and the target.
 #
 # Usage: bench/thumbnails.sh [RUNS [FILES]]   (default 11 runs, 3000 files)
 #        bench/thumbnails.sh --smoke          one sample once, eight files
