@@ -8,12 +8,15 @@
 # memory.
 #
 # Usage: bench/run.sh [CASE-REGEX]   the table, for the cases that match
-#        bench/run.sh --smoke        build, then the tiny case once (for CI)
+#        bench/run.sh --smoke        build, then the tiny case once, and the
+#                                    thumbnail benchmark's smoke run
+#                                    (thumbnails.sh --smoke); for CI
 # BUILD_DIR picks the build directory (default build/bench, the preset's).
 set -euo pipefail
 source "$(dirname "$0")/build_bench.sh"
 if [ "${1:-}" = --smoke ]; then
-    exec "$bin" --smoke
+    "$bin" --smoke
+    exec bash "$root/bench/thumbnails.sh" --smoke
 fi
 filter=${1:-.}
 ensure_packages valgrind=valgrind time=/usr/bin/time

@@ -20,7 +20,8 @@
 #   5. builds the program and its tests with clang and libc++, warnings as
 #      errors, and runs the unit and end-to-end tests (libcxx);
 #   6. runs each fuzzer for a short while on its seed corpus (fuzz);
-#   7. runs the benchmark of step 4 once on a tiny case;
+#   7. runs the benchmark of step 4 once on a tiny case, and the thumbnail
+#      benchmark on one sample and 8 files through tumbler (bench);
 #   8. runs the unit and end-to-end tests built with AddressSanitizer and
 #      UBSan (asan);
 #   9. cross-builds the Windows program and runs its tests under wine
@@ -82,6 +83,7 @@ bash tools/fuzz.sh 60
 echo "== Benchmark smoke run"
 # The benchmark of the release-all build above.
 build/release-all/bench/muralis_bench --smoke
+bash bench/thumbnails.sh --smoke
 
 echo "== Test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 bash tools/sanitize.sh
