@@ -10,9 +10,7 @@
 # other (3 times where one run takes over a second); the table gives the
 # median wall time and processor time of a run. Then the time a folder of
 # FILES snapshots takes to get all its normal (128) thumbnails from tumbler
-# over D-Bus (bench/tumbler_queue.py), again through a stand-in that writes
-# the PNG into tumbler's own file when the direct run makes fewer thumbnails
-# than files (see in_place.sh below), and the same folder as the GIFs
+# over D-Bus (bench/tumbler_queue.py), and the same folder as the GIFs
 # through tumbler's own picture thumbnailer. Not a test: see
 # doc/performance.md for the figures and the target.
 #
@@ -115,12 +113,11 @@ for snapshot in "$work"/screens/*.SNA; do
     done
 done
 
-# tumbler FOLDER MIME-TYPE [EXEC]: the folder's normal thumbnails through
-# tumbler, under a session bus of its own, with HOME and the XDG folders in a
-# fresh temporary folder where the key file names EXEC (default the built
-# thumbnailer). Prints tumbler_queue.py's line and the thumbnails made.
+# tumbler FOLDER MIME-TYPE: the folder's normal thumbnails through tumbler,
+# under a session bus of its own, with HOME and the XDG folders in a fresh
+# temporary folder where the key file names the built thumbnailer. Prints tumbler_queue.py's line and the thumbnails made.
 tumbler() {
-    local desktop exec=${3:-$thumbnailer}
+    local desktop exec=$thumbnailer
     desktop=$(mktemp -d -p "$work")
     mkdir -p "$desktop"/{home,cache,config,data/mime/packages,data/thumbnailers}
     cp "$root/thumbnailer/muralis.xml" "$desktop/data/mime/packages/"
@@ -137,20 +134,6 @@ tumbler() {
     grep -h '^first error' "$desktop/tumbler.log" >&2 || true
 }
 
-# tumbler 4.18 reads the thumbnail through the file it made for %o before it
-# started the thumbnailer, so a PNG renamed over that file is never seen: the
-# stand-in below writes the thumbnailer's PNG into tumbler's own file, at the
-# cost of a shell and a cat a snapshot, for a figure when the direct run fails.
-cat >"$work/in_place.sh" <<IN_PLACE
-#!/bin/bash
-out=\${@: -1}
-"$thumbnailer" "\${@:1:\$#-1}" "\$out.new.png" && cat "\$out.new.png" >"\$out"
-status=\$?
-rm -f "\$out.new.png"
-exit \$status
-IN_PLACE
-chmod +x "$work/in_place.sh"
-
 mkdir "$work/folder" "$work/gifs"
 samples=("$work"/screens/{BARS,FINE,TEXT,WIDE,OVERSCAN}.SNA)
 [ -f "${samples[0]}" ] || samples=("$work/screens/TEXT.SNA")
@@ -163,13 +146,7 @@ done
 echo "tumbler, $files snapshots, normal thumbnails:"
 ours=$(tumbler "$work/folder" application/x-vestra-snapshot)
 echo "  muralis-thumbnailer:   $ours"
-if [ "${ours##* }" -ne "$files" ]; then
-    echo "  muralis-thumbnailer made ${ours##* } of $files thumbnails through tumbler;" \
-        "again with the PNG written into tumbler's own file:"
-    ours=$(tumbler "$work/folder" application/x-vestra-snapshot "$work/in_place.sh")
-    echo "  written in place:      $ours"
-    [ "${ours##* }" -eq "$files" ] || { echo "tumbler made ${ours##* } thumbnails" >&2; exit 1; }
-fi
+[ "${ours##* }" -eq "$files" ] || { echo "tumbler made ${ours##* } of $files thumbnails" >&2; exit 1; }
 gifs=$(tumbler "$work/gifs" image/gif)
 echo "  the GIFs, gdk-pixbuf:  $gifs"
 [ "${gifs##* }" -eq "$files" ] || { echo "tumbler made ${gifs##* } thumbnails of the GIFs" >&2; exit 1; }

@@ -30,6 +30,17 @@ TEST(Srgb, LevelsAndLightAsTheTransferFunctionGives) {
     EXPECT_EQ(linear_to_srgb(65535), 255);
 }
 
+TEST(Srgb, EveryLightFallsInTheLevelWhoseEdgesHoldIt) {
+    uint16_t edges[256] = {0};
+    for (int v = 1; v < 256; ++v)
+        edges[v] = static_cast<uint16_t>(std::lround(65535 * srgb_light((v - 0.5) / 255)));
+    int level = 0;
+    for (uint32_t light = 0; light <= 65535; ++light) {
+        while (level < 255 && edges[level + 1] <= light) ++level;
+        ASSERT_EQ(linear_to_srgb(static_cast<uint16_t>(light)), level) << light;
+    }
+}
+
 TEST(ThumbnailSize, LongerEdgeFitsNeverScaledUp) {
     struct Case {
         uint16_t width, height;
@@ -51,16 +62,23 @@ TEST(ThumbnailSize, LongerEdgeFitsNeverScaledUp) {
     }
 }
 
-// A picture of random indices into a palette of 16 random colours.
-Decoded random_picture(int width, int height, uint32_t seed) {
+// A picture of random indices into a palette of 16 random colours, each
+// row repeat times.
+Decoded random_picture(int width, int height, uint32_t seed, int repeat = 1) {
     Decoded picture;
     picture.ok = true;
     picture.width = width;
     picture.height = height;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     for (int i = 0; i < 48; ++i) picture.colours.push_back(static_cast<uint8_t>(next() >> 24));
-    for (int i = 0; i < width * height; ++i)
-        picture.pixels.push_back(static_cast<int>(next() >> 28));
+    for (int y = 0; y < height; ++y) {
+        if (y % repeat != 0) {
+            const std::vector<int> last(picture.pixels.end() - width, picture.pixels.end());
+            picture.pixels.insert(picture.pixels.end(), last.begin(), last.end());
+            continue;
+        }
+        for (int x = 0; x < width; ++x) picture.pixels.push_back(static_cast<int>(next() >> 28));
+    }
     return picture;
 }
 
@@ -74,12 +92,15 @@ RgbPicture scale(const Decoded& picture, uint16_t out_width, uint16_t out_height
     AreaScaler scaler(static_cast<uint16_t>(picture.width), static_cast<uint16_t>(picture.height),
                       out_width, out_height);
     RgbPicture out{out_width, out_height, {}};
-    std::vector<uint8_t> row(static_cast<size_t>(picture.width));
+    std::vector<uint8_t> row(static_cast<size_t>(picture.width)), before;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x)
             row[x] = static_cast<uint8_t>(picture.pixels[y * picture.width + x]);
-        if (const uint8_t* done = scaler.add_row(row.data(), colours))
-            out.rgb.insert(out.rgb.end(), done, done + 3 * out_width);
+        // A row like the one before is handed over as such.
+        const uint8_t* done =
+            row == before ? scaler.add_row_again() : scaler.add_row(row.data(), colours);
+        if (done != nullptr) out.rgb.insert(out.rgb.end(), done, done + 3 * out_width);
+        before = row;
     }
     return out;
 }
@@ -88,16 +109,18 @@ TEST(AreaScaler, EveryRowAsThePlainAreaSumGivesIt) {
     struct Case {
         int width, height;
         unsigned max_edge;
+        int repeat = 1;  // each row so many times, as the vertical factor makes them
     } cases[] = {
         {16, 10, 16},  // no scaling: each pixel itself
-        {16, 10, 8},  {320, 200, 128}, {384, 280, 128}, {7, 3, 3},  {3, 7, 3},
-        {97, 61, 13}, {640, 400, 256}, {1, 50, 7},      {50, 1, 7}, {9, 9, 1},
+        {16, 10, 8},        {320, 200, 128}, {384, 280, 128}, {7, 3, 3},  {3, 7, 3},
+        {97, 61, 13},       {640, 400, 256}, {1, 50, 7},      {50, 1, 7}, {9, 9, 1},
+        {640, 400, 256, 2}, {64, 60, 17, 3}, {20, 40, 40, 2},
     };
     uint32_t seed = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " in " +
                      std::to_string(c.max_edge));
-        const Decoded picture = random_picture(c.width, c.height, seed++);
+        const Decoded picture = random_picture(c.width, c.height, seed++, c.repeat);
         const RgbPicture expected = reference_thumbnail(picture, c.max_edge);
         const RgbPicture got = scale(picture, static_cast<uint16_t>(expected.width),
                                      static_cast<uint16_t>(expected.height));

@@ -59,6 +59,14 @@ void AreaScaler::finish_row() {
 
 const uint8_t* AreaScaler::add_row(const uint8_t* indices, const LinearRgb* colours) {
     sum_row(indices, colours);
+    return add_sums();
+}
+
+const uint8_t* AreaScaler::add_row_again() {
+    return add_sums();
+}
+
+const uint8_t* AreaScaler::add_sums() {
     // Down as across: this row covers parts [position, end), the thumbnail
     // row under way ends at row_edge_.
     const uint64_t end = row_position_ + out_height_;

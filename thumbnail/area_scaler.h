@@ -27,9 +27,13 @@ class AreaScaler {
     // A picture's row completes at most one thumbnail row, and its last row
     // the last one.
     const uint8_t* add_row(const uint8_t* indices, const LinearRgb* colours);
+    // The same for a row equal to the one before (a screen line repeated
+    // by the vertical factor), whose sums across are not worked out again.
+    const uint8_t* add_row_again();
 
   private:
     void sum_row(const uint8_t* indices, const LinearRgb* colours);
+    const uint8_t* add_sums();
     void accumulate(uint64_t weight);
     void finish_row();
 

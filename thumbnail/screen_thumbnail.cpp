@@ -2,6 +2,7 @@
 
 #include "snapshot/geometry.h"
 #include "snapshot/screen_image.h"
+#include "snapshot/screen_state.h"
 #include "thumbnail/area_scaler.h"
 #include "thumbnail/srgb.h"
 
@@ -33,10 +34,14 @@ void draw_thumbnail(const ScreenImage& image, unsigned max_edge, ThumbnailRow ro
         colours[pen] = {light(entry.red), light(entry.green), light(entry.blue)};
     }
 
+    // The rows of one screen line, vfactor of them, are the same.
+    const unsigned vfactor = static_cast<unsigned>(screen_geometry().vfactor);
     AreaScaler scaler(image.width, image.height, size.width, size.height);
     uint16_t out_y = 0;
     for (uint32_t y = 0; y < image.height; ++y) {
-        const uint8_t* out = scaler.add_row(fetch_row(static_cast<uint16_t>(y)), colours);
+        const uint8_t* out = y % vfactor != 0
+                                 ? scaler.add_row_again()
+                                 : scaler.add_row(fetch_row(static_cast<uint16_t>(y)), colours);
         if (out != nullptr) row(context, out_y++, out);
     }
 }

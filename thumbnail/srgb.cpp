@@ -56,6 +56,26 @@ constexpr uint16_t LOWER_EDGE[256] = {
     60675, 61235, 61799, 62365, 62935, 63507, 64083, 64661, 65243,
 };
 
+// LEVEL_FROM[i]: the level at light i * 16. The levels' lower edges lie
+// at least 19 apart beyond the first, so a span of 16 holds at most one
+// edge past its start, and one comparison finds the level of any light in
+// it.
+struct LevelTable {
+    uint8_t level[4096];
+};
+
+constexpr LevelTable make_level_table() {
+    LevelTable t{};
+    unsigned level = 0;
+    for (unsigned i = 0; i < 4096; ++i) {
+        while (level < 255 && LOWER_EDGE[level + 1] <= i * 16) ++level;
+        t.level[i] = static_cast<uint8_t>(level);
+    }
+    return t;
+}
+
+constexpr LevelTable LEVEL_FROM = make_level_table();
+
 }  // namespace
 
 uint16_t srgb_to_linear(uint8_t level) {
@@ -63,14 +83,6 @@ uint16_t srgb_to_linear(uint8_t level) {
 }
 
 uint8_t linear_to_srgb(uint16_t linear) {
-    // The last level whose lower edge is at or below linear.
-    unsigned low = 0, high = 256;
-    while (high - low > 1) {
-        const unsigned middle = (low + high) / 2;
-        if (LOWER_EDGE[middle] <= linear)
-            low = middle;
-        else
-            high = middle;
-    }
-    return static_cast<uint8_t>(low);
+    const unsigned level = LEVEL_FROM.level[linear >> 4];
+    return static_cast<uint8_t>(level < 255 && LOWER_EDGE[level + 1] <= linear ? level + 1 : level);
 }

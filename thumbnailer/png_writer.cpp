@@ -24,6 +24,9 @@ bool PngWriter::begin(std::FILE* file, uint16_t width, uint16_t height) {
     header.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
     int code = spng_set_png_file(context_, file);
     if (code == 0) code = spng_set_ihdr(context_, &header);
+    // No row filters: a screen's few colours in runs compress better as
+    // they are, and trying each filter on each row was most of the time.
+    if (code == 0) code = spng_set_option(context_, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
     // The image's rows come one at a time (progressive), and the file's end
     // is written after the last (finalize).
     if (code == 0) {
