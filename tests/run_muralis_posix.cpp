@@ -84,10 +84,6 @@ static RunResult run_command(std::vector<std::string> command, const std::string
         result.err = slurp_fd(err_fd);
         close(err_fd);
     }
-    if (testing_windows_binary()) {
-        result.out = unix_line_ends(result.out);
-        result.err = unix_line_ends(result.err);
-    }
     close(out_fd);
     return result;
 }
@@ -102,7 +98,12 @@ static RunResult run(const std::vector<std::string>& args, const std::string& di
     }
     command.push_back(muralis_binary());
     command.insert(command.end(), args.begin(), args.end());
-    return run_command(command, dir, merged, RunLimits{});
+    RunResult result = run_command(command, dir, merged, RunLimits{});
+    if (testing_windows_binary()) {
+        result.out = unix_line_ends(result.out);
+        result.err = unix_line_ends(result.err);
+    }
+    return result;
 }
 
 RunResult run_program(const std::vector<std::string>& command, const std::string& dir,

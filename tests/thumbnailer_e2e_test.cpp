@@ -20,6 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The thumbnailer is a Linux program: a run of the end-to-end tests against
+// the Windows build of muralis has nothing of it to test.
+class ThumbnailerE2eTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (testing_windows_binary()) GTEST_SKIP() << "the thumbnailer is not built for Windows";
+    }
+};
+
 const std::string USAGE = "Usage: muralis-thumbnailer [-s SIZE] INPUT OUTPUT\n";
 
 RunResult thumbnailer(const std::vector<std::string>& args, const std::string& dir,
@@ -65,7 +74,7 @@ void expect_thumbnail(const std::string& png, const RgbPicture& expected) {
     EXPECT_TRUE(got.picture.rgb == expected.rgb) << "pixels differ";
 }
 
-TEST(ThumbnailerE2eTest, SamplesAsTheConvertersPictureScaledDown) {
+TEST_F(ThumbnailerE2eTest, SamplesAsTheConvertersPictureScaledDown) {
     TempDir dir;
     for (const char* name : {"BARS.SNA", "TEXT.SNA", "FINE.SNA", "WIDE.SNA"}) {
         for (unsigned size : {128u, 256u, 1024u}) {
@@ -82,7 +91,7 @@ TEST(ThumbnailerE2eTest, SamplesAsTheConvertersPictureScaledDown) {
     EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"thumb.png"});
 }
 
-TEST(ThumbnailerE2eTest, InputByUriOrPathUnderAnyName) {
+TEST_F(ThumbnailerE2eTest, InputByUriOrPathUnderAnyName) {
     TempDir dir;
     fs::create_directories(dir.file("my \xc3\xa9 games"));
     const std::string odd = dir.file("my \xc3\xa9 games/Game #1 50%?.snapshot");
@@ -112,7 +121,7 @@ TEST(ThumbnailerE2eTest, InputByUriOrPathUnderAnyName) {
 
 // A snapshot of version 3 with its memory stored as is converts; the
 // converter's warning about the version is no concern of a thumbnail's.
-TEST(ThumbnailerE2eTest, VersionThreeUncompressedWithoutWarning) {
+TEST_F(ThumbnailerE2eTest, VersionThreeUncompressedWithoutWarning) {
     TempDir dir;
     SnapshotFields fields;
     fields.version = 3;
@@ -123,7 +132,7 @@ TEST(ThumbnailerE2eTest, VersionThreeUncompressedWithoutWarning) {
     expect_thumbnail(dir.file("v3.png"), expected_thumbnail(dir.file("v3.sna"), 256));
 }
 
-TEST(ThumbnailerE2eTest, BadInputsGiveOneLineAndNoFile) {
+TEST_F(ThumbnailerE2eTest, BadInputsGiveOneLineAndNoFile) {
     TempDir dir;
     fs::create_directory(dir.file("in"));
     fs::create_directory(dir.file("out"));
@@ -179,7 +188,7 @@ TEST(ThumbnailerE2eTest, BadInputsGiveOneLineAndNoFile) {
 }
 
 // An existing OUTPUT is replaced by a complete thumbnail only.
-TEST(ThumbnailerE2eTest, ExistingOutputReplacedOnlyByAThumbnail) {
+TEST_F(ThumbnailerE2eTest, ExistingOutputReplacedOnlyByAThumbnail) {
     TempDir dir;
     write_text(dir.file("bad.sna"), "nothing");
     write_text(dir.file("thumb.png"), "earlier");
@@ -209,7 +218,7 @@ TEST(ThumbnailerE2eTest, ExistingOutputReplacedOnlyByAThumbnail) {
                            dir.file("no/such/folder/thumb.png") + ": No such file or directory\n");
 }
 
-TEST(ThumbnailerE2eTest, CommandLine) {
+TEST_F(ThumbnailerE2eTest, CommandLine) {
     TempDir dir;
     struct Case {
         std::vector<std::string> args;
@@ -251,7 +260,7 @@ TEST(ThumbnailerE2eTest, CommandLine) {
 // The largest screen with the default factors, mode 2 at 4080 x 8128
 // pixels: its pens alone would fill 33 MB, and the thumbnailer makes its
 // thumbnail within an address space of 24 MB, shared libraries included.
-TEST(ThumbnailerE2eTest, LargestScreenInASmallAddressSpace) {
+TEST_F(ThumbnailerE2eTest, LargestScreenInASmallAddressSpace) {
     TempDir dir;
     SnapshotFields fields;
     fields.mode = 2;
