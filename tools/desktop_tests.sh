@@ -21,6 +21,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/ensure_packages.sh
+source tools/package_for_run.sh
 ensure_packages 'tumbler=/usr/lib/*/tumbler-1/tumblerd' dbus=dbus-run-session \
     python3-gi=/usr/lib/python3/dist-packages/gi/__init__.py \
     'gir1.2-gnomedesktop-3.0=/usr/lib/*/girepository-1.0/GnomeDesktop-3.0.typelib' \
@@ -29,29 +30,17 @@ ensure_packages 'tumbler=/usr/lib/*/tumbler-1/tumblerd' dbus=dbus-run-session \
 build=$(realpath "${1:-build/test}")
 check=$PWD/tests/desktop/desktop_check.py
 python=/usr/bin/python3
-deb=$(ls "$build"/package/muralis_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || { echo "No Debian package in $build/package: run the test suite first"; exit 1; }
 for tool in "$build/muralis" "$build/tests/thumbnail_reference"; do
     [ -x "$tool" ] || { echo "No $tool: build the test preset first"; exit 1; }
 done
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-apt_get() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@"; }
-
 work=$(mktemp -d)
-installed_before=$(dpkg-query -W -f='${Status}' muralis 2>/dev/null || true)
 cleanup() {
-    if [ "$installed_before" != "install ok installed" ]; then
-        echo "-- Removing muralis again"
-        apt_get remove muralis >/dev/null || true
-    fi
+    remove_package_after_run
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-echo "-- Installing $(basename "$deb")"
-apt_get install --reinstall --allow-downgrades "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; exit 1; }
+install_package_for_run "$build" "$work"
 for f in /usr/bin/muralis-thumbnailer /usr/share/mime/packages/muralis.xml \
     /usr/share/thumbnailers/muralis.thumbnailer; do
     [ -f "$f" ] || { echo "The package installed no $f"; exit 1; }

@@ -11,24 +11,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/ensure_packages.sh
+source tools/package_for_run.sh
 ensure_packages thunar=thunar 'tumbler=/usr/lib/*/tumbler-1/tumblerd' dbus=dbus-run-session \
     xvfb=xvfb-run xauth=xauth imagemagick=import xfconf=xfconf-query
 build=$(realpath "${1:-build/test}")
 output=$(realpath -m "${2:-doc/gallery/file-manager.png}")
-deb=$(ls "$build"/package/muralis_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || { echo "No Debian package in $build/package: run the test suite first"; exit 1; }
-
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-apt_get() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@"; }
 work=$(mktemp -d)
-installed_before=$(dpkg-query -W -f='${Status}' muralis 2>/dev/null || true)
 cleanup() {
-    [ "$installed_before" = "install ok installed" ] || apt_get remove muralis >/dev/null || true
+    remove_package_after_run
     rm -rf "$work"
 }
 trap cleanup EXIT
-apt_get install --reinstall --allow-downgrades "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; exit 1; }
+install_package_for_run "$build" "$work"
 
 # The environment is set before dbus-run-session: the bus and the tumbler it
 # starts take theirs from it, and would otherwise find no key file.
