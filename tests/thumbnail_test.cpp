@@ -90,15 +90,14 @@ RgbPicture scale(const Decoded& picture, uint16_t out_width, uint16_t out_height
                       srgb_to_linear(picture.colours[3 * i + 2])};
     }
     AreaScaler scaler(static_cast<uint16_t>(picture.width), static_cast<uint16_t>(picture.height),
-                      out_width, out_height);
+                      out_width, out_height, colours, 16);
     RgbPicture out{out_width, out_height, {}};
     std::vector<uint8_t> row(static_cast<size_t>(picture.width)), before;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x)
             row[x] = static_cast<uint8_t>(picture.pixels[y * picture.width + x]);
         // A row like the one before is handed over as such.
-        const uint8_t* done =
-            row == before ? scaler.add_row_again() : scaler.add_row(row.data(), colours);
+        const uint8_t* done = row == before ? scaler.add_row_again() : scaler.add_row(row.data());
         if (done != nullptr) out.rgb.insert(out.rgb.end(), done, done + 3 * out_width);
         before = row;
     }

@@ -36,12 +36,11 @@ void draw_thumbnail(const ScreenImage& image, unsigned max_edge, ThumbnailRow ro
 
     // The rows of one screen line, vfactor of them, are the same.
     const unsigned vfactor = static_cast<unsigned>(screen_geometry().vfactor);
-    AreaScaler scaler(image.width, image.height, size.width, size.height);
+    AreaScaler scaler(image.width, image.height, size.width, size.height, colours, 16);
     uint16_t out_y = 0;
     for (uint32_t y = 0; y < image.height; ++y) {
-        const uint8_t* out = y % vfactor != 0
-                                 ? scaler.add_row_again()
-                                 : scaler.add_row(fetch_row(static_cast<uint16_t>(y)), colours);
+        const uint8_t* out = y % vfactor != 0 ? scaler.add_row_again()
+                                              : scaler.add_row(fetch_row(static_cast<uint16_t>(y)));
         if (out != nullptr) row(context, out_y++, out);
     }
 }
