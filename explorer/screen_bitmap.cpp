@@ -1,33 +1,16 @@
 #include "explorer/screen_bitmap.h"
 
 #include <cstdint>
-#include <iostream>
 #include <mutex>
-#include <sstream>
 
-#include "snapshot/prepare_screen.h"
-#include "snapshot/screen_image.h"
 #include "thumbnail/screen_thumbnail.h"
+#include "thumbnail/thumbnail_screen.h"
 
 namespace {
 
 // Explorer may ask for thumbnails on several threads; the snapshot reader,
 // the geometry and the pixel fetch work on one program-wide screen.
 std::mutex screen_mutex;
-
-// Sends the converter's messages elsewhere while it lives: a thumbnail has
-// no console, and a failure is told by its code.
-class HeldBackMessages {
-  public:
-    HeldBackMessages() : standard_error_(std::cerr.rdbuf(held_.rdbuf())) {}
-    ~HeldBackMessages() { std::cerr.rdbuf(standard_error_); }
-    HeldBackMessages(const HeldBackMessages&) = delete;
-    HeldBackMessages& operator=(const HeldBackMessages&) = delete;
-
-  private:
-    std::ostringstream held_;
-    std::streambuf* standard_error_;
-};
 
 struct Canvas {
     uint8_t* bits;
@@ -52,16 +35,12 @@ HRESULT draw_screen_bitmap(const std::vector<unsigned char>& snapshot, unsigned 
     bitmap = nullptr;
     if (max_edge == 0) return E_INVALIDARG;
     std::lock_guard<std::mutex> lock(screen_mutex);
-    // Built-in colours, the mode's own factors: muralis's defaults.
-    ScreenImage image(1, 0, 0);
-    int result;
-    {
-        HeldBackMessages held_back;
-        result = prepare_screen(image, snapshot.data(), snapshot.size());
-    }
-    if (result != 0 || image.width == 0 || image.height == 0) {
+    // A failure is told by its code: the reason is no concern of Explorer's.
+    ThumbnailScreen screen;
+    if (!screen.read(snapshot.data(), snapshot.size()).empty()) {
         return HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
     }
+    const ScreenImage& image = screen.image();
 
     const ThumbnailSize size = thumbnail_size(image.width, image.height, max_edge);
     BITMAPINFO info = {};

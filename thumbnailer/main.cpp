@@ -6,12 +6,10 @@
 #include <cstring>
 #include <iostream>
 #include <new>
-#include <sstream>
 #include <string>
 
-#include "snapshot/prepare_screen.h"
-#include "snapshot/screen_image.h"
 #include "thumbnail/screen_thumbnail.h"
+#include "thumbnail/thumbnail_screen.h"
 #include "thumbnailer/file_uri.h"
 #include "thumbnailer/options.h"
 #include "thumbnailer/png_writer.h"
@@ -40,28 +38,6 @@ int fail(const std::string& why) {
     return 1;
 }
 
-// The last line the converter printed, which says why it stopped (a
-// warning may come before it), without its "ERROR: ".
-std::string reason(const std::string& printed) {
-    std::string line = printed;
-    while (!line.empty() && line.back() == '\n') line.pop_back();
-    line = line.substr(line.rfind('\n') == std::string::npos ? 0 : line.rfind('\n') + 1);
-    if (line.compare(0, 7, "ERROR: ") == 0) line.erase(0, 7);
-    return line.empty() ? "the snapshot cannot be read" : line;
-}
-
-// Reads the snapshot at path into image with the converter's own reader,
-// whose messages are held back: a warning about a snapshot that converts
-// is no concern of a thumbnail's, the message of one that fails is
-// returned. "" when the screen is ready.
-std::string read_screen(ScreenImage& image, const std::string& path) {
-    std::ostringstream printed;
-    std::streambuf* const standard_error = std::cerr.rdbuf(printed.rdbuf());
-    const int result = prepare_screen(image, path.c_str());
-    std::cerr.rdbuf(standard_error);
-    return result == 0 ? std::string() : reason(printed.str());
-}
-
 struct RowWriter {
     PngWriter& png;
     bool written = true;
@@ -77,14 +53,10 @@ int make_thumbnail(const ThumbnailerOptions& options) {
     if (const char* wrong = path_from_argument(options.input, path)) {
         return fail(options.input + ": " + wrong);
     }
-    // Built-in colours, the mode's own factors.
-    ScreenImage image(1, 0, 0);
-    const std::string unread = read_screen(image, path);
+    ThumbnailScreen screen;
+    const std::string unread = screen.read(path.c_str());
     if (!unread.empty()) return fail(unread);
-    if (image.width == 0 || image.height == 0) {
-        return fail("The screen has no picture: it is " + std::to_string(image.width) + " x " +
-                    std::to_string(image.height) + " pixels.");
-    }
+    const ScreenImage& image = screen.image();
 
     const ThumbnailSize size = thumbnail_size(image.width, image.height, options.size);
     ReplacingFile output(options.output);

@@ -34,13 +34,7 @@ for tool in "$build/muralis" "$build/tests/thumbnail_reference"; do
     [ -x "$tool" ] || { echo "No $tool: build the test preset first"; exit 1; }
 done
 
-work=$(mktemp -d)
-cleanup() {
-    remove_package_after_run
-    rm -rf "$work"
-}
-trap cleanup EXIT
-install_package_for_run "$build" "$work"
+start_package_run "$build"
 for f in /usr/bin/muralis-thumbnailer /usr/share/mime/packages/muralis.xml \
     /usr/share/thumbnailers/muralis.thumbnailer; do
     [ -f "$f" ] || { echo "The package installed no $f"; exit 1; }

@@ -16,13 +16,7 @@ ensure_packages thunar=thunar 'tumbler=/usr/lib/*/tumbler-1/tumblerd' dbus=dbus-
     xvfb=xvfb-run xauth=xauth imagemagick=import xfconf=xfconf-query
 build=$(realpath "${1:-build/test}")
 output=$(realpath -m "${2:-doc/gallery/file-manager.png}")
-work=$(mktemp -d)
-cleanup() {
-    remove_package_after_run
-    rm -rf "$work"
-}
-trap cleanup EXIT
-install_package_for_run "$build" "$work"
+start_package_run "$build"
 
 # The environment is set before dbus-run-session: the bus and the tumbler it
 # starts take theirs from it, and would otherwise find no key file.

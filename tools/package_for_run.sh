@@ -1,10 +1,10 @@
 # Sourced by the scripts that need a build's Debian package installed while
 # they run (tools/desktop_tests.sh, tools/file_manager_screenshot.sh).
-# install_package_for_run BUILD_DIR WORK finds the package that the test
-# suite made in BUILD_DIR/package/, installs it with apt-get (through sudo
-# when the caller is not root; the log in WORK) and notes whether muralis
-# was installed before; remove_package_after_run, which the caller's EXIT
-# trap calls, removes it again unless it was.
+# start_package_run BUILD_DIR makes the script's temporary folder, $work,
+# finds the package that the test suite made in BUILD_DIR/package/ and
+# installs it with apt-get (through sudo when the caller is not root); when
+# the script exits, the package is removed again unless muralis was
+# installed before, and $work goes.
 package_installed_before=
 package_as_root=()
 [ "$(id -u)" -eq 0 ] || package_as_root=(sudo)
@@ -22,6 +22,12 @@ install_package_for_run() {
     # --reinstall: the same version installed before would be kept as it is.
     package_apt_get install --reinstall --allow-downgrades "$deb" >"$2/apt.log" 2>&1 ||
         { cat "$2/apt.log"; return 1; }
+}
+
+start_package_run() {
+    work=$(mktemp -d)
+    trap 'remove_package_after_run; rm -rf "$work"' EXIT
+    install_package_for_run "$1" "$work"
 }
 
 remove_package_after_run() {

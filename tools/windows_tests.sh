@@ -42,6 +42,9 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+# Many steps below are quiet (regsvr32 /s, reg with its output dropped):
+# a step that fails says which it was.
+trap 'echo "windows_tests.sh: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 
 echo "== Cross build of the release and its zip (mingw-w64)"
 rm -f "$win/muralis-"*"-win64.zip"

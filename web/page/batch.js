@@ -29,7 +29,6 @@ export function createBatch({ convert, size, now, onStart, onResult, onEnd, onEr
   let queue = [];
   let next = 0; // queue[next] is the next to convert
   let inFlight = 0; // runs of this round not yet answered
-  let total = 0;
   let done = 0;
   let started = 0;
   let finished = 0;
@@ -47,7 +46,6 @@ export function createBatch({ convert, size, now, onStart, onResult, onEnd, onEr
   function begin(items) {
     queue = items.slice();
     next = 0;
-    total = items.length;
     done = 0;
     started = now();
     finished = 0;
@@ -96,7 +94,6 @@ export function createBatch({ convert, size, now, onStart, onResult, onEnd, onEr
       if (items.length === 0) return;
       if (busy()) {
         for (const item of items) queue.push(item);
-        total += items.length;
       } else {
         begin(items);
       }
@@ -111,6 +108,6 @@ export function createBatch({ convert, size, now, onStart, onResult, onEnd, onEr
       newRound();
       begin([]);
     },
-    progress: () => ({ total, done, started, finished, busy: busy() }),
+    progress: () => ({ total: queue.length, done, started, finished, busy: busy() }),
   };
 }

@@ -203,7 +203,11 @@ test('the keyboard alone reaches every control and opens and closes the 1:1 view
   }
   await page.focus('#cards .card:not(.failed) .picture-button');
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => document.getElementById('viewer').open);
+  // Open, and its picture decoded and laid out: until then its width is 0.
+  await page.waitForFunction(() => {
+    const img = document.getElementById('viewer-image');
+    return document.getElementById('viewer').open && img.complete && img.width > 0;
+  });
   const shown = await page.$eval('#viewer-image', (img) => [img.width, img.naturalWidth]);
   assert.equal(shown[0], shown[1], '1:1');
   await page.keyboard.press('Escape');
