@@ -142,6 +142,9 @@ test('a horizontal factor converts every snapshot again', async () => {
 test('a data file: its lines and warnings shown once, its palette in every picture', async () => {
   const chooser = await page.$('#datafile');
   await chooser.uploadFile(path.join(scratch, 'WARN.DAT'));
+  // The page reads the file before it converts again: until it names it,
+  // the cards of the round before are still the page's.
+  await tab.waitFor(() => document.getElementById('datafile-name').textContent === 'WARN.DAT');
   await converted(tab, ALL.length);
   const panel = await page.$eval('#datafile-report', (node) => ({
     hidden: node.hidden,
